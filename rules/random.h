@@ -8,7 +8,7 @@ namespace hb {
 // xoshiro256** seeded through splitmix64: the same seed gives the same draws on every platform
 // and standard library, which std::uniform_int_distribution does not promise.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { seed_(seed); }
 
     void seed(uint64_t s) { seed_(s); }
@@ -40,7 +40,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     void seed_(uint64_t s) {
         for (auto& word : s_) {
@@ -62,6 +62,8 @@ inline Random& programRandom() {
 }
 
 // random(n) of the game: 1..n from the program's generator.
-inline int random(int n) { return programRandom().random(n); }
+inline int random(int n) {
+    return programRandom().random(n);
+}
 
 }  // namespace hb

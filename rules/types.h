@@ -69,8 +69,12 @@ constexpr PieceSetEntry pieceSet[pieceKindCount + 1] = {
 };
 constexpr int cannonScore = 17000;
 
-constexpr const char* pieceKindName(PieceKind k) { return pieceSet[static_cast<int>(k)].name; }
-constexpr int pieceKindValue(PieceKind k) { return pieceSet[static_cast<int>(k)].value; }
+constexpr const char* pieceKindName(PieceKind k) {
+    return pieceSet[static_cast<int>(k)].name;
+}
+constexpr int pieceKindValue(PieceKind k) {
+    return pieceSet[static_cast<int>(k)].value;
+}
 
 // Kind of the piece with the given pieceIndex (1..16) within its colour.
 constexpr PieceKind kindOfPieceIndex(int pieceIndex) {
