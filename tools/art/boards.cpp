@@ -1,5 +1,6 @@
 // The four board styles, landscape and portrait (the portrait one is the landscape one turned).
 #include <cmath>
+#include <vector>
 
 #include "tools/art/drawers.h"
 
@@ -34,8 +35,8 @@ PathFn plate() {
 void crossingMarks(cairo_t* cr, const GridInk& ink) {
     const double gap = 5;
     const double arm = 9;
-    cairo_set_line_width(cr, ink.width * 0.9);
-    setColor(cr, ink.colour, ink.alpha * 0.75);
+    cairo_set_line_width(cr, ink.wash ? ink.width * 0.5 : ink.width * 0.9);
+    setColor(cr, ink.colour, ink.alpha * (ink.wash ? 0.5 : 0.75));
     for (int r = 1; r < rows; ++r) {
         for (int c = 1; c < columns; ++c) {
             const double x = gx + c * columnPitch;
@@ -52,24 +53,45 @@ void crossingMarks(cairo_t* cr, const GridInk& ink) {
     cairo_stroke(cr);
 }
 
-// A brush line from (x0, y0) to (x1, y1): pressure swells and fades along it.
+// A brush line from (x0, y0) to (x1, y1): one stroke whose width swells and thins along it,
+// its ink denser where the brush pressed.
 void washLine(cairo_t* cr, double x0, double y0, double x1, double y1, const GridInk& ink,
               Rng& rng) {
     const double len = std::hypot(x1 - x0, y1 - y0);
     const double ux = (x1 - x0) / len;
     const double uy = (y1 - y0) / len;
-    const int steps = static_cast<int>(len / 6);
+    const double nx = -uy;
+    const double ny = ux;
+    const int steps = static_cast<int>(len / 4);
     const double phase = rng.uniform() * 6.28;
-    for (int i = 0; i < steps; ++i) {
-        const double t0 = static_cast<double>(i) / steps;
-        const double t1 = static_cast<double>(i + 1) / steps;
-        const double swell = 0.75 + 0.35 * std::sin(phase + t0 * 7.0) + rng.range(-0.1, 0.1);
-        cairo_move_to(cr, x0 + ux * len * t0, y0 + uy * len * t0);
-        cairo_line_to(cr, x0 + ux * len * t1, y0 + uy * len * t1);
-        cairo_set_line_width(cr, ink.width * swell);
-        setColor(cr, ink.colour, ink.alpha * (0.7 + 0.3 * swell));
-        cairo_stroke(cr);
+    const double freq = rng.range(4, 8);
+    std::vector<double> half(static_cast<size_t>(steps) + 1);
+    double wobble = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        wobble = wobble * 0.8 + rng.range(-0.06, 0.06);
+        // Pressed at the start, lifted at the end, breathing in between.
+        const double ends = std::min(1.0, 0.55 + 3 * t) * std::min(1.0, 0.5 + 4 * (1 - t));
+        half[static_cast<size_t>(i)] =
+            ink.width / 2 * ends * (0.85 + 0.22 * std::sin(phase + t * freq) + wobble);
     }
+    cairo_new_path(cr);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double h = half[static_cast<size_t>(i)];
+        cairo_line_to(cr, x0 + ux * len * t + nx * h, y0 + uy * len * t + ny * h);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const double t = static_cast<double>(i) / steps;
+        const double h = half[static_cast<size_t>(i)];
+        cairo_line_to(cr, x0 + ux * len * t - nx * h, y0 + uy * len * t - ny * h);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (int k = 0; k <= 6; ++k) addStop(g, k / 6.0, ink.colour, ink.alpha * rng.range(0.65, 1.0));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
 }
 
 void gridLines(cairo_t* cr, const GridInk& ink, Rng& rng) {

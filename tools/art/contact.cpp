@@ -46,7 +46,7 @@ bool writeContactSheet(const std::vector<ContactItem>& items, const std::string&
         const double w = it.image.width();
         const double h = it.image.height();
         const double scale = std::min({1.0, maxCellWidth / w, maxCellHeight / h});
-        const double cw = std::max(w * scale, 150.0);
+        const double cw = std::max(w * scale, 8.0 * static_cast<double>(it.name.size()) + 70);
         const double ch = h * scale + labelHeight;
         if (x + cw > pageWidth - margin) {
             x = margin;

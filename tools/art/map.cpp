@@ -39,11 +39,12 @@ void stampRing(cairo_t* cr, double r, double width, Rgb ink, double alpha, Rng& 
         setColor(cr, ink, alpha * rng.range(0.75, 1.0));
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 40; ++i) {
+    const int gaps = static_cast<int>(width * 2.5);
+    for (int i = 0; i < gaps; ++i) {
         const double a = rng.uniform() * 2 * M_PI;
-        const double rr = r + rng.range(-width / 2, width / 2);
-        circle(cr, sealCx + std::cos(a) * rr, sealCy + std::sin(a) * rr, rng.range(0.4, 1.2));
-        setColor(cr, palette::paper, 0.8);
+        const double rr = r + rng.range(-width / 3, width / 3);
+        circle(cr, sealCx + std::cos(a) * rr, sealCy + std::sin(a) * rr, rng.range(0.3, 0.8));
+        setColor(cr, palette::paper, 0.5);
         cairo_fill(cr);
     }
 }

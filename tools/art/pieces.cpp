@@ -66,7 +66,8 @@ void carvedRing(cairo_t* cr, double r, double width, Rgb c, double lightAlpha) {
 }
 
 void carvedCharacter(cairo_t* cr, const std::string& text, const std::string& family,
-                     double inkSize, PangoWeight weight, Rgb c, double lightAlpha) {
+                     double inkSize, PangoWeight weight, Rgb c, double lightAlpha,
+                     double thicken = 0) {
     PangoLayout* layout = characterLayout(cr, text, family, inkSize, weight);
     cairo_new_path(cr);
     textPathCentred(cr, layout, cx + 0.8, cy + 0.9);
@@ -75,6 +76,12 @@ void carvedCharacter(cairo_t* cr, const std::string& text, const std::string& fa
     textPathCentred(cr, layout, cx, cy);
     setColor(cr, c);
     cairo_fill_preserve(cr);
+    if (thicken > 0) {
+        // Fills out a thin brush face to the weight of the other styles.
+        cairo_set_line_width(cr, thicken);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
     // A faint darker edge keeps the strokes crisp on the bright wood.
     cairo_set_line_width(cr, 0.5);
     setColor(cr, shade(c, 0.6), 0.5);
@@ -166,33 +173,31 @@ Rgb flatField(Side s) {
     return s == Side::red ? palette::redChar : hex(0x262B33);
 }
 
-// The small square seal on the back of the classic and ivory covers.
+// The small square seal on the back of the classic and ivory covers: a plum blossom within a
+// frame, cut in relief so the blossom shows in the paper's tone.
 void sealMark(cairo_t* cr, Rgb ink, Rgb paperTone) {
-    const double s = 19;
+    const double s = 22;
     const double x = cx - s / 2;
     const double y = cy - s / 2;
-    roundedRect(cr, x + 0.6, y + 0.8, s, s, 2.5);
+    roundedRect(cr, x + 0.6, y + 0.8, s, s, 3);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_fill(cr);
-    roundedRect(cr, x, y, s, s, 2.5);
-    setColor(cr, ink, 0.9);
+    roundedRect(cr, x, y, s, s, 3);
+    setColor(cr, ink, 0.92);
     cairo_fill(cr);
-    // A knot of nested frames, open at one corner, in the paper's tone.
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    setColor(cr, paperTone);
-    cairo_move_to(cr, x + 4, y + 8);
-    cairo_line_to(cr, x + 4, y + 4);
-    cairo_line_to(cr, x + s - 4, y + 4);
-    cairo_line_to(cr, x + s - 4, y + s - 4);
-    cairo_line_to(cr, x + 4, y + s - 4);
-    cairo_line_to(cr, x + 4, y + 11);
-    cairo_move_to(cr, x + 8, y + 8);
-    cairo_line_to(cr, x + s - 8, y + 8);
-    cairo_line_to(cr, x + s - 8, y + s - 8);
-    cairo_line_to(cr, x + 8, y + s - 8);
-    cairo_close_path(cr);
+    roundedRect(cr, x + 2.2, y + 2.2, s - 4.4, s - 4.4, 2);
+    cairo_set_line_width(cr, 1.0);
+    setColor(cr, paperTone, 0.9);
     cairo_stroke(cr);
+    for (int p = 0; p < 5; ++p) {
+        const double a = p * 2 * M_PI / 5 - M_PI / 2;
+        circle(cr, cx + std::cos(a) * 3.6, cy + std::sin(a) * 3.6, 2.9);
+    }
+    setColor(cr, paperTone);
+    cairo_fill(cr);
+    circle(cr, cx, cy, 1.4);
+    setColor(cr, ink);
+    cairo_fill(cr);
 }
 
 void drawFace(cairo_t* cr, int style, Side side, int kind, Rng& rng) {
@@ -208,7 +213,7 @@ void drawFace(cairo_t* cr, int style, Side side, int kind, Rng& rng) {
             ivoryFace(cr, rng);
             carvedRing(cr, 30.0, 1.5, sideColour(side), 0.6);
             carvedRing(cr, 27.2, 0.7, sideColour(side), 0.6);
-            carvedCharacter(cr, text, f.kaiTw, 40, PANGO_WEIGHT_NORMAL, sideColour(side), 0.6);
+            carvedCharacter(cr, text, f.kaiTw, 41, PANGO_WEIGHT_NORMAL, sideColour(side), 0.6, 1.1);
             break;
         default: {
             flatFace(cr, flatField(side));

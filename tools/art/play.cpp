@@ -218,20 +218,22 @@ Canvas selectionRing() {
     return c;
 }
 
+// Drawn beneath the piece: only the part outside the disc shows, as a soft jade halo.
 Canvas lastMoveHalo() {
     Canvas c(90, 98);
     cairo_t* cr = c.cr();
     cairo_pattern_t* g =
-        cairo_pattern_create_radial(markerCx, markerCy, 30, markerCx, markerCy, 45);
-    addStop(g, 0, hex(0x6FD3B0), 0.0);
-    addStop(g, 0.45, hex(0x4FBF98), 0.95);
+        cairo_pattern_create_radial(markerCx, markerCy, 33, markerCx, markerCy, 45);
+    addStop(g, 0, hex(0x2E9E7A), 0.0);
+    addStop(g, 0.35, hex(0x39B58C), 1.0);
+    addStop(g, 0.6, hex(0x5FD0A8), 0.85);
     addStop(g, 1, hex(0x3F7F6A), 0.0);
     circle(cr, markerCx, markerCy, 45);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    circle(cr, markerCx, markerCy, 37);
-    cairo_set_source_rgba(cr, 0.25, 0.5, 0.42, 0.35);
+    circle(cr, markerCx, markerCy, 34);
+    cairo_set_source_rgba(cr, 0.18, 0.55, 0.43, 0.45);
     cairo_fill(cr);
     return c;
 }
@@ -240,8 +242,8 @@ Canvas lastMoveHalo() {
 
 constexpr double spinCx = 36;
 constexpr double spinCy = 36.5;
-constexpr double spinOuter = 31;
-constexpr double spinInner = 22;
+constexpr double spinOuter = 32;
+constexpr double spinInner = 20.5;
 
 Canvas spinnerRing() {
     Canvas c(72, 73);
@@ -266,10 +268,10 @@ Canvas spinnerRing() {
     }
     // A bright head with a fading tail, so the turning is visible.
     const double mid = (spinOuter + spinInner) / 2;
-    for (int i = 0; i < 14; ++i) {
-        const double a = -M_PI / 2 - i * 0.09;
-        circle(cr, spinCx + std::cos(a) * mid, spinCy + std::sin(a) * mid, 3.6 - i * 0.18);
-        cairo_set_source_rgba(cr, 1, 0.95, 0.75, 0.95 * (1 - i / 14.0));
+    for (int i = 0; i < 24; ++i) {
+        const double a = -M_PI / 2 - i * 0.07;
+        circle(cr, spinCx + std::cos(a) * mid, spinCy + std::sin(a) * mid, 4.6 - i * 0.12);
+        cairo_set_source_rgba(cr, 1, 0.96, 0.8, 0.95 * (1 - i / 24.0));
         cairo_fill(cr);
     }
     return c;
@@ -288,8 +290,8 @@ Canvas spinnerSegments() {
         const double a1 = -M_PI / 2 + (k + 1) * M_PI / 4 - gap;
         auto seg = [&](cairo_t* s) {
             cairo_new_sub_path(s);
-            cairo_arc(s, spinCx, spinCy, spinOuter - 1, a0, a1);
-            cairo_arc_negative(s, spinCx, spinCy, spinInner + 1, a1, a0);
+            cairo_arc(s, spinCx, spinCy, spinOuter - 0.8, a0, a1);
+            cairo_arc_negative(s, spinCx, spinCy, spinInner + 0.8, a1, a0);
             cairo_close_path(s);
         };
         glow(cr, seg, 2, 0.8, palette::gold);
@@ -387,7 +389,7 @@ Canvas wavingFlag() {
         const double x0 = 11, x1 = 64, top = 9, depth = 34;
         auto wave = [&](double x) {
             const double t = (x - x0) / (x1 - x0);
-            return 4.5 * t * std::sin(t * 2.4 * M_PI - phase);
+            return (1.5 + 5.5 * t) * std::sin(t * 2.2 * M_PI - phase);
         };
         auto cloth = [&](cairo_t* k) {
             cairo_new_sub_path(k);
@@ -472,13 +474,15 @@ Canvas crown() {
     auto body = [](cairo_t* k) {
         cairo_new_sub_path(k);
         cairo_move_to(k, 30, 112);
-        cairo_line_to(k, 18, 42);
-        cairo_line_to(k, 62, 78);
-        cairo_line_to(k, 86, 30);
-        cairo_line_to(k, 110, 70);
-        cairo_line_to(k, 134, 30);
-        cairo_line_to(k, 158, 78);
-        cairo_line_to(k, 202, 42);
+        cairo_line_to(k, 18, 44);
+        cairo_line_to(k, 44, 80);
+        cairo_line_to(k, 64, 34);
+        cairo_line_to(k, 86, 76);
+        cairo_line_to(k, 110, 16);
+        cairo_line_to(k, 134, 76);
+        cairo_line_to(k, 156, 34);
+        cairo_line_to(k, 176, 80);
+        cairo_line_to(k, 202, 44);
         cairo_line_to(k, 190, 112);
         cairo_close_path(k);
     };
@@ -501,12 +505,10 @@ Canvas crown() {
     setColor(cr, hex(0x8A5600));
     cairo_stroke(cr);
     // The middle facets catch the light.
-    cairo_move_to(cr, 110, 70);
-    cairo_line_to(cr, 110, 106);
-    cairo_move_to(cr, 62, 78);
-    cairo_line_to(cr, 64, 106);
-    cairo_move_to(cr, 158, 78);
-    cairo_line_to(cr, 156, 106);
+    for (double x : {64.0, 110.0, 156.0}) {
+        cairo_move_to(cr, x, x == 110.0 ? 22 : 40);
+        cairo_line_to(cr, x, 106);
+    }
     cairo_set_line_width(cr, 1.2);
     cairo_set_source_rgba(cr, 0.55, 0.33, 0, 0.5);
     cairo_stroke(cr);
@@ -534,7 +536,7 @@ Canvas crown() {
         cairo_fill(cr);
         cairo_pattern_destroy(gp);
     }
-    const double tips[][2] = {{18, 42}, {86, 30}, {134, 30}, {202, 42}};
+    const double tips[][2] = {{18, 44}, {64, 34}, {110, 16}, {156, 34}, {202, 44}};
     for (const auto& t : tips) {
         cairo_pattern_t* pp =
             cairo_pattern_create_radial(t[0] - 2, t[1] - 3, 0.5, t[0], t[1] - 1, 7);

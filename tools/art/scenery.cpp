@@ -209,8 +209,16 @@ void pine(cairo_t* cr, double x, double y, double s, Rng& rng) {
         cairo_set_line_width(cr, 3 * s);
         setColor(cr, palette::ink, 0.75);
         cairo_stroke(cr);
-        for (int k = 0; k < 26; ++k) {
-            const double a = rng.range(-M_PI, 0);
+        // A dark cushion under the needles gives each pad its mass.
+        cairo_save(cr);
+        cairo_translate(cr, px, py - 4 * s);
+        cairo_scale(cr, 1.0, 0.38);
+        circle(cr, 0, 0, 30 * s * p[2]);
+        cairo_restore(cr);
+        setColor(cr, hex(0x1F2B26), 0.28);
+        cairo_fill(cr);
+        for (int k = 0; k < 70; ++k) {
+            const double a = rng.range(-M_PI - 0.35, 0.35);
             const double len = rng.range(14, 38) * s * p[2];
             cairo_move_to(cr, px + rng.range(-10, 10) * s, py + rng.range(-3, 3) * s);
             cairo_rel_line_to(cr, std::cos(a) * len, std::sin(a) * len * 0.45);
@@ -252,9 +260,13 @@ Canvas splash(int w, int h) {
     cairo_pattern_destroy(sky);
     sun(c.cr(), w * 0.72, h * (portrait ? 0.34 : 0.40), std::min(w, h) * 0.11, hex(0xC8321F), 0.75);
     const double base = h * (portrait ? 0.62 : 0.66);
-    washLayer(c, makeRidge(rng, w, base, h * 0.28, 8, 0.8), hex(0x7B6F78), 0.30, h * 0.22, 5, rng);
-    pavilion(c.cr(), w * 0.30, makeRidge(rng, w, base, 1, 1, 0).at(0) - h * 0.02,
-             portrait ? 1.4 : 1.2);
+    const Ridge far = makeRidge(rng, w, base, h * 0.28, 8, 0.8);
+    washLayer(c, far, hex(0x7B6F78), 0.30, h * 0.22, 5, rng);
+    // The pavilion sits on the highest point of the far ridge's left half, clear of the sun.
+    double peakX = w * 0.1;
+    for (double x = w * 0.1; x < w * 0.45; x += 4)
+        if (far.at(x) < far.at(peakX)) peakX = x;
+    pavilion(c.cr(), peakX, far.at(peakX) + 12, portrait ? 1.3 : 1.1);
     mistBand(c.cr(), w, base + h * 0.02, h * 0.05, 0.7);
     washLayer(c, makeRidge(rng, w, base + h * 0.12, h * 0.22, 7, 1.0), hex(0x4E4A4F), 0.45,
               h * 0.18, 3, rng);
@@ -263,52 +275,91 @@ Canvas splash(int w, int h) {
     // The cliff and pine at the lower right, in front of everything.
     Canvas cliff(w, h);
     cairo_t* k = cliff.cr();
-    cairo_move_to(k, w * 0.80, h + 5);
-    cairo_curve_to(k, w * 0.78, h * 0.86, w * 0.86, h * 0.80, w * 0.90, h * 0.74);
-    cairo_curve_to(k, w * 0.95, h * 0.70, w * 1.0, h * 0.71, w + 5, h * 0.70);
-    cairo_line_to(k, w + 5, h + 5);
-    cairo_close_path(k);
-    setColor(k, palette::ink, 0.8);
+    auto rock = [&](cairo_t* q) {
+        cairo_move_to(q, w * 0.78, h + 5);
+        cairo_curve_to(q, w * 0.77, h * 0.90, w * 0.83, h * 0.84, w * 0.86, h * 0.80);
+        cairo_curve_to(q, w * 0.88, h * 0.77, w * 0.90, h * 0.745, w * 0.93, h * 0.735);
+        cairo_curve_to(q, w * 0.96, h * 0.725, w * 0.99, h * 0.74, w + 5, h * 0.73);
+        cairo_line_to(q, w + 5, h + 5);
+        cairo_close_path(q);
+    };
+    rock(k);
+    cairo_pattern_t* rg = cairo_pattern_create_linear(w * 0.8, h * 0.73, w, h);
+    addStop(rg, 0, palette::ink, 0.85);
+    addStop(rg, 1, hex(0x4A3A30), 0.75);
+    cairo_set_source(k, rg);
     cairo_fill(k);
-    blurSurface(cliff.surface(), 1.5);
+    cairo_pattern_destroy(rg);
+    // Rock texture: pale dry-brush strokes across the face.
+    cairo_save(k);
+    rock(k);
+    cairo_clip(k);
+    cairo_set_line_cap(k, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 70; ++i) {
+        const double x = rng.range(0.78, 1.0) * w;
+        const double y = rng.range(0.74, 1.0) * h;
+        cairo_move_to(k, x, y);
+        cairo_rel_curve_to(k, rng.range(-10, 10), rng.range(4, 12), rng.range(-20, 20),
+                           rng.range(10, 30), rng.range(-30, 30), rng.range(20, 50));
+        cairo_set_line_width(k, rng.range(1, 3));
+        cairo_set_source_rgba(k, 0.85, 0.8, 0.72, rng.range(0.05, 0.18));
+        cairo_stroke(k);
+    }
+    cairo_restore(k);
+    blurSurface(cliff.surface(), 1);
     cairo_set_source_surface(c.cr(), cliff.surface(), 0, 0);
     cairo_paint(c.cr());
-    pine(c.cr(), w * 0.93, h * 0.72, portrait ? 1.3 : 1.1, rng);
+    pine(c.cr(), w * 0.925, h * 0.74, portrait ? 1.3 : 1.1, rng);
     birds(c.cr(), w * 0.55, h * (portrait ? 0.24 : 0.28), 5, portrait ? 9 : 8, rng);
     vignette(c, 0.3);
     addGrain(c.surface(), rng, 0.025);
     return c;
 }
 
-// Bamboo stalks in ink at one side of the more-games page.
+// A bamboo leaf: a long tapered blade from its stem point towards the angle given.
+void bambooLeaf(cairo_t* cr, double x, double y, double angle, double len, double width) {
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double nx = -dy, ny = dx;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_curve_to(cr, x + dx * len * 0.2 + nx * width, y + dy * len * 0.2 + ny * width,
+                   x + dx * len * 0.7 + nx * width * 0.6, y + dy * len * 0.7 + ny * width * 0.6,
+                   x + dx * len, y + dy * len);
+    cairo_curve_to(cr, x + dx * len * 0.7 - nx * width * 0.4, y + dy * len * 0.7 - ny * width * 0.4,
+                   x + dx * len * 0.2 - nx * width * 0.5, y + dy * len * 0.2 - ny * width * 0.5, x,
+                   y);
+    cairo_close_path(cr);
+}
+
+// Bamboo stalks in ink at one side of the more-games page: jointed stalks and hanging leaves.
 void bamboo(cairo_t* cr, double x, double h, double s, Rng& rng) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const Rgb inkGreen = hex(0x2F4A40);
     for (int stalk = 0; stalk < 3; ++stalk) {
-        const double sx = x + stalk * 34 * s;
-        const double lean = rng.range(-0.04, 0.04);
+        const double sx = x + stalk * 38 * s;
+        const double width = (16 - stalk * 3) * s;
+        const double alpha = 0.6 - stalk * 0.15;
         double y = h + 10;
-        while (y > -20) {
-            const double seg = rng.range(70, 110) * s;
-            cairo_move_to(cr, sx + (h - y) * lean, y - 3);
-            cairo_line_to(cr, sx + (h - y + seg) * lean, y - seg + 3);
-            cairo_set_line_width(cr, 11 * s);
-            setColor(cr, hex(0x2F4A40), 0.55 - stalk * 0.12);
-            cairo_stroke(cr);
+        while (y > -40) {
+            const double seg = rng.range(80, 120) * s;
+            // A segment swells slightly towards its joints.
+            cairo_new_path(cr);
+            roundedRect(cr, sx - width / 2, y - seg + 2.5, width, seg - 5, width * 0.3);
+            setColor(cr, inkGreen, alpha);
+            cairo_fill(cr);
+            cairo_rectangle(cr, sx - width / 2 - 1.5, y - seg - 1.2, width + 3, 2.4);
+            setColor(cr, inkGreen, alpha * 1.2);
+            cairo_fill(cr);
             y -= seg;
-            // Leaves hanging from some nodes.
-            if (rng.uniform() < 0.45) {
-                for (int l = 0; l < 3; ++l) {
-                    const double a = rng.range(0.2, 1.2) * (rng.uniform() < 0.5 ? -1 : 1);
-                    const double len = rng.range(40, 70) * s;
-                    const double bx = sx + (h - y) * lean;
-                    cairo_move_to(cr, bx, y);
-                    cairo_curve_to(cr, bx + std::sin(a) * len * 0.3, y + 6 * s,
-                                   bx + std::sin(a) * len * 0.8, y + std::cos(a) * 10 * s,
-                                   bx + std::sin(a) * len, y + len * 0.35);
-                    cairo_set_line_width(cr, 6 * s);
-                    setColor(cr, hex(0x2F4A40), 0.5 - stalk * 0.1);
-                    cairo_stroke(cr);
+            if (rng.uniform() < 0.5 && y > 0) {
+                const int leaves = 2 + rng.below(3);
+                const double dir = rng.uniform() < 0.6 ? -1 : 1;
+                for (int l = 0; l < leaves; ++l) {
+                    const double a = M_PI / 2 + dir * rng.range(0.6, 1.3);
+                    bambooLeaf(cr, sx + dir * width / 2, y, a, rng.range(55, 85) * s,
+                               rng.range(7, 10) * s);
                 }
+                setColor(cr, inkGreen, alpha * 0.9);
+                cairo_fill(cr);
             }
         }
     }
@@ -374,29 +425,29 @@ void goldTitle(Canvas& c, const std::string& text, const std::string& family, Pa
     g_object_unref(layout);
 }
 
-// The emblem of the title: a face-down piece half under a red king, the game in one picture.
-void titleEmblem(Canvas& c, double x, double y, double size) {
+// The emblem of the title: a red king turned up beside a piece still face down, the game in
+// one picture.
+void titleEmblem(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double scale = size / 81.0;
     cairo_save(cr);
-    cairo_translate(cr, x - 54 * scale * 0.5, y - 45 * scale);
-    cairo_scale(cr, scale * 0.82, scale * 0.82);
-    drawPieceCover(cr, 3, 6);
+    cairo_translate(cr, 6, 10);
+    cairo_scale(cr, 1.02, 1.02);
+    drawPieceCover(cr, 3, 3);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, x - 26 * scale * 0.5, y - 40 * scale);
-    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, 42, 58);
+    cairo_scale(cr, 1.18, 1.18);
     drawPieceFace(cr, 1, true, 0);
     cairo_restore(cr);
 }
 
 Canvas title(const std::string& text, const std::string& family, bool latin) {
     Canvas c(560, 180);
-    titleEmblem(c, 72, 88, 104);
+    titleEmblem(c);
     if (latin)
-        goldTitle(c, text, family, PANGO_WEIGHT_BOLD, 150, 40, 396, 96);
+        goldTitle(c, text, family, PANGO_WEIGHT_BOLD, 160, 44, 386, 92);
     else
-        goldTitle(c, text, family, PANGO_WEIGHT_BOLD, 160, 22, 380, 136);
+        goldTitle(c, text, family, PANGO_WEIGHT_BOLD, 166, 22, 376, 136);
     return c;
 }
 
@@ -454,21 +505,44 @@ Canvas serviceEmblem() {
     cairo_set_line_width(cr, 1.5);
     setColor(cr, palette::goldLight, 0.8);
     cairo_stroke(cr);
-    // Laurel branches.
+    // Laurel branches rising round the cup from the bottom, leaves in pairs along a stem.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int side = -1; side <= 1; side += 2) {
-        for (int i = 0; i < 7; ++i) {
-            const double a = M_PI / 2 + side * (0.45 + i * 0.27);
-            const double lx = cx + std::cos(a) * 82;
-            const double ly = cy + 8 + std::sin(a) * 82;
-            cairo_save(cr);
-            cairo_translate(cr, lx, ly);
-            cairo_rotate(cr, a + side * M_PI / 2 + side * 0.5);
-            cairo_scale(cr, 1, 0.42);
-            circle(cr, 0, 0, 12);
-            cairo_restore(cr);
-            setColor(cr, palette::goldLight, 0.9);
-            cairo_fill(cr);
+        const double r = 84;
+        const double a0 = M_PI / 2 + side * 0.35;
+        const double a1 = M_PI / 2 + side * 2.45;
+        cairo_new_path(cr);
+        if (side < 0)
+            cairo_arc_negative(cr, cx, cy + 4, r, a0, a1);
+        else
+            cairo_arc(cr, cx, cy + 4, r, a0, a1);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, palette::goldLight, 0.9);
+        cairo_stroke(cr);
+        for (int i = 0; i < 8; ++i) {
+            const double t = (i + 0.5) / 8;
+            const double a = a0 + (a1 - a0) * t;
+            const double sx = cx + std::cos(a) * r;
+            const double sy = cy + 4 + std::sin(a) * r;
+            // The stem's direction of growth, and a leaf on each side of it.
+            const double grow = a + side * M_PI / 2;
+            for (int k = -1; k <= 1; k += 2) {
+                const double la = grow + k * 0.55;
+                const double len = 22 - 7 * t;
+                const double tx = sx + std::cos(la) * len;
+                const double ty = sy + std::sin(la) * len;
+                const double px = -std::sin(la) * len * 0.5;
+                const double py = std::cos(la) * len * 0.5;
+                const double mx = (sx + tx) / 2;
+                const double my = (sy + ty) / 2;
+                cairo_move_to(cr, sx, sy);
+                cairo_curve_to(cr, mx + px, my + py, tx, ty, tx, ty);
+                cairo_curve_to(cr, tx, ty, mx - px, my - py, sx, sy);
+                cairo_close_path(cr);
+            }
         }
+        setColor(cr, palette::goldLight, 0.95);
+        cairo_fill(cr);
     }
     // The cup.
     setColor(cr, hex(0x7A5200));

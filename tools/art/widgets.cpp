@@ -434,43 +434,39 @@ void miniGame(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
+// The game keeps a 3:2 picture; these phones are wider, so the two modes differ visibly.
 Canvas scaleModePicture(bool letterbox) {
     Canvas c(240, 160);
     cairo_t* cr = c.cr();
     double sx = 0, sy = 0, sw = 0, sh = 0;
-    phone(cr, 120, 78, 224, 140, sx, sy, sw, sh);
+    phone(cr, 120, 76, 232, 116, sx, sy, sw, sh);
+    const double gw = sh * 1.5;
     if (letterbox) {
-        // The picture keeps its shape: bars fill the sides of the wider screen.
-        const double gw = sh * 1.5;
+        // The picture keeps its shape: dark bars fill the sides of the wider screen.
         setColor(cr, hex(0x0C0D10));
         cairo_rectangle(cr, sx, sy, sw, sh);
         cairo_fill(cr);
         miniGame(cr, sx + (sw - gw) / 2, sy, gw, sh);
-        cairo_set_line_width(cr, 1.5);
-        setColor(cr, palette::gold, 0.9);
-        for (int side = -1; side <= 1; side += 2) {
-            const double bx = side < 0 ? sx + (sw - gw) / 4 : sx + sw - (sw - gw) / 4;
-            cairo_move_to(cr, bx, sy + 8);
-            cairo_line_to(cr, bx, sy + sh - 8);
-        }
-        cairo_stroke(cr);
     } else {
-        // The picture is stretched to the whole screen: pieces turn oval.
+        // The picture is stretched across the whole screen: its pieces turn oval.
         cairo_save(cr);
-        miniGame(cr, sx, sy, sw, sh);
+        cairo_translate(cr, sx, sy);
+        cairo_scale(cr, sw / gw, 1);
+        miniGame(cr, 0, 0, gw, sh);
         cairo_restore(cr);
         cairo_set_line_width(cr, 2.2);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         setColor(cr, palette::lacquer, 0.95);
-        const double ay = sy + sh - 10;
+        const double ay = sy + sh - 7;
         cairo_move_to(cr, sx + 8, ay);
         cairo_line_to(cr, sx + sw - 8, ay);
-        cairo_move_to(cr, sx + 16, ay - 6);
+        cairo_move_to(cr, sx + 15, ay - 5);
         cairo_line_to(cr, sx + 8, ay);
-        cairo_line_to(cr, sx + 16, ay + 6);
-        cairo_move_to(cr, sx + sw - 16, ay - 6);
+        cairo_line_to(cr, sx + 15, ay + 5);
+        cairo_move_to(cr, sx + sw - 15, ay - 5);
         cairo_line_to(cr, sx + sw - 8, ay);
-        cairo_line_to(cr, sx + sw - 16, ay + 6);
+        cairo_line_to(cr, sx + sw - 15, ay + 5);
         cairo_stroke(cr);
     }
     return c;
@@ -490,19 +486,30 @@ Canvas orientationPicture() {
     phone(cr, 410, 215, 270, 150, sx, sy, sw, sh);
     miniGame(cr, sx, sy, sw, sh);
 
+    // Turning arrows both ways: over the top to landscape, under the bottom back to portrait.
     auto arrow = [](cairo_t* k) {
-        const double cx = 275, cy = 110, r = 80;
-        cairo_new_sub_path(k);
-        cairo_arc(k, cx, cy + 40, r, -M_PI * 0.8, -M_PI * 0.25);
-        cairo_arc_negative(k, cx, cy + 40, r - 14, -M_PI * 0.25, -M_PI * 0.8);
-        cairo_close_path(k);
-        const double ax = cx + std::cos(-M_PI * 0.25) * (r - 7);
-        const double ay = cy + 40 + std::sin(-M_PI * 0.25) * (r - 7);
-        cairo_new_sub_path(k);
-        cairo_move_to(k, ax - 22, ay - 14);
-        cairo_line_to(k, ax + 18, ay - 8);
-        cairo_line_to(k, ax + 6, ay + 30);
-        cairo_close_path(k);
+        const double cx = 275, cy = 190, r = 112;
+        for (int way = 0; way < 2; ++way) {
+            const double from = way == 0 ? -M_PI * 0.78 : M_PI * 0.22;
+            const double to = way == 0 ? -M_PI * 0.36 : M_PI * 0.64;
+            cairo_new_sub_path(k);
+            cairo_arc(k, cx, cy, r, from, to);
+            cairo_arc_negative(k, cx, cy, r - 12, to, from);
+            cairo_close_path(k);
+            // The head at the end of the arc, pointing along it.
+            const double mid = r - 6;
+            const double hx = cx + std::cos(to) * mid;
+            const double hy = cy + std::sin(to) * mid;
+            const double tx = -std::sin(to);
+            const double ty = std::cos(to);
+            const double nx = std::cos(to);
+            const double ny = std::sin(to);
+            cairo_new_sub_path(k);
+            cairo_move_to(k, hx + nx * 16, hy + ny * 16);
+            cairo_line_to(k, hx + tx * 26, hy + ty * 26);
+            cairo_line_to(k, hx - nx * 16, hy - ny * 16);
+            cairo_close_path(k);
+        }
     };
     softShadow(cr, arrow, 0, 3, 3, 0.35);
     arrow(cr);
@@ -599,7 +606,7 @@ void addWidgetDrawers(Registry& r) {
                          64, false,
                          [](cairo_t* k, RoundFace f) {
                              speakerGlyph(k, f.cx - 6, f.cy, f.r * 0.95);
-                             crossGlyph(k, f.cx + 13, f.cy, f.r * 0.5, f.r * 0.13);
+                             crossGlyph(k, f.cx + 12, f.cy, f.r * 0.62, f.r * 0.17);
                          },
                          -0.4, 0.4);
                  }});

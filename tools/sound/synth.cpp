@@ -121,7 +121,7 @@ Pcm forbidChasing() {
         low += 0.25 * (v - low);  // soften the edges of the square
         p[i] = static_cast<float>(env * low);
     }
-    return finish(p, 0.6);
+    return finish(p, 0.32);
 }
 
 // A brass-like note with a little vibrato, added at the given time.
