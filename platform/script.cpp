@@ -160,11 +160,12 @@ void addBuiltins(ScriptCommands& c) {
                ctx.platform.turnDevice(*orientationFromName(l.args[0]));
                return std::string();
            }});
-    c.add({"shot", "shot FILE.png",
+    c.add({"shot", "shot FILE.png",  // asset-check: not loaded
            [](const ScriptLine& l) {
                const std::string& f = l.rest;
                if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0) {
-                   return std::string("needs a file name ending in .png");
+                   return std::string(
+                       "needs a file name ending in .png");  // asset-check: not loaded
                }
                return std::string();
            },

@@ -13,13 +13,15 @@ Sound::~Sound() = default;
 
 SoundHandle Sound::load(const std::string& file) {
     if (file.empty()) return {};
-    const int id = out_.load(folder_ + "/" + file);
+    // Names may carry the folder ("sound/startup.mp3") or not.
+    const bool prefixed = file.rfind("sound/", 0) == 0;
+    const int id = out_.load(folder_ + "/" + (prefixed ? file.substr(6) : file));
     if (id <= 0) {
         platformNote("sound not loaded: " + file);
         return {};
     }
     if (static_cast<std::size_t>(id) > files_.size()) files_.resize(static_cast<std::size_t>(id));
-    files_[static_cast<std::size_t>(id) - 1] = file;
+    files_[static_cast<std::size_t>(id) - 1] = prefixed ? file.substr(6) : file;
     return SoundHandle{id};
 }
 

@@ -122,11 +122,17 @@ SdlAssets::~SdlAssets() {
     }
 }
 
+std::string SdlAssets::picPath(const std::string& file) const {
+    // Names may carry the folder ("pic/crown.png") or not ("crown.png").
+    const bool prefixed = file.rfind("pic/", 0) == 0;
+    return root_ + "/pic/" + (prefixed ? file.substr(4) : file);
+}
+
 SDL_Surface* SdlAssets::surface(const std::string& file) {
     auto it = surfaces_.find(file);
     if (it != surfaces_.end()) return it->second;
     SDL_Surface* converted = nullptr;
-    const std::string path = root_ + "/pic/" + file;
+    const std::string path = picPath(file);
     if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
@@ -146,7 +152,7 @@ std::optional<ImageInfo> SdlAssets::imageInfo(const std::string& file) {
 bool SdlAssets::hasImage(const std::string& file) {
     if (auto it = surfaces_.find(file); it != surfaces_.end()) return it->second != nullptr;
     std::error_code ec;
-    return std::filesystem::is_regular_file(root_ + "/pic/" + file, ec);
+    return std::filesystem::is_regular_file(picPath(file), ec);
 }
 
 TTF_Font* SdlAssets::font(const Font& font, int pointSize) {
@@ -154,7 +160,7 @@ TTF_Font* SdlAssets::font(const Font& font, int pointSize) {
     std::string path = systemFontFile().path;
     int index = systemFontFile().index;
     if (!font.file.empty()) {
-        const std::string own = root_ + "/pic/" + font.file;
+        const std::string own = picPath(font.file);
         if (std::filesystem::is_regular_file(own)) {
             path = own;
             index = 0;

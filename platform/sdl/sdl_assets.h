@@ -35,6 +35,7 @@ class SdlAssets final : public AssetSource {
     TTF_Font* font(const Font& font, int pointSize);
 
   private:
+    std::string picPath(const std::string& file) const;
     std::string root_;
     std::map<std::string, SDL_Surface*> surfaces_;
     std::map<std::string, TTF_Font*> fonts_;

@@ -117,6 +117,12 @@ class DemoScene final : public Scene {
         wrapped.color = kInk;
         Text* para = display().newText(view(), wrapped);
         timerText_ = makeText(*this, "Timer: 0", 24, kInk, true);
+        TextOptions tiles;
+        tiles.text = "3 4 5 ∞";
+        tiles.font = Font::fromFile("title.dat");
+        tiles.fontSize = 36;
+        tiles.color = Color{0.5f, 0.5f, 0.1f, 1};
+        Text* tileNumbers = display().newEmbossedText(view(), tiles);
         status_ = makeText(*this, "Ready", 22, Color{0.3f, 0.3f, 0.3f, 1});
 
         // A sprite: the waving flag, or a spinner drawn from shapes when the art is missing.
@@ -177,7 +183,8 @@ class DemoScene final : public Scene {
             para->setPosition(cx - 200, 290);
             timerText_->setPosition(cx - 200, 370);
             status_->setPosition(cx - 200, 410);
-            flag->setPosition(cx - 200, 480);
+            flag->setPosition(cx - 260, 480);
+            tileNumbers->setPosition(cx - 130, 480);
             pieceFrom = cx - 380;
             pieceTo = cx - 20;
             pieceY = 570;
@@ -193,7 +200,8 @@ class DemoScene final : public Scene {
             para->setPosition(cx, 300);
             timerText_->setPosition(cx, 380);
             status_->setPosition(cx, 420);
-            flag->setPosition(cx, 490);
+            flag->setPosition(cx - 80, 490);
+            tileNumbers->setPosition(cx + 60, 490);
             pieceFrom = cx - 200;
             pieceTo = cx + 200;
             pieceY = 580;
@@ -276,7 +284,7 @@ class DemoSecondScene final : public Scene {
         Text* title = makeText(*this, "Second scene", 44, kGold, true, true);
         title->setPosition(m.centerX, m.contentHeight * 0.2f);
         Text* from = makeText(*this, "Arrived from " + params.from.value_or("a turn of the screen"),
-                              24, Color{1, 1, 1, 1});
+                              24, kInk);
         from->setPosition(m.centerX, m.contentHeight * 0.2f + 60);
         const float y0 = m.contentHeight * 0.5f;
         makeButton(*this, "Back: Fade", [this](Button&) {
