@@ -5,6 +5,7 @@
 #include "platform/button.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hb {
 
@@ -215,9 +216,9 @@ void Sprite::pause() {
 
 void Sprite::setFrame(int frame) {
     frame_ = std::clamp(frame, 1, std::max(sequence_.count, 1));
-    elapsedMs_ = sequence_.count > 0
-                     ? (frame_ - 1) * static_cast<double>(sequence_.timeMs) / sequence_.count
-                     : 0;
+    elapsedUs_ = sequence_.count > 0 ? static_cast<std::int64_t>(frame_ - 1) * sequence_.timeMs *
+                                           1000 / sequence_.count
+                                     : 0;
     setSheetFrame(sequence_.start + frame_ - 1);
 }
 
@@ -225,17 +226,17 @@ void Sprite::setTimeScale(float scale) {
     timeScale_ = std::clamp(scale, 0.05f, 20.0f);
 }
 
-void Sprite::advance(double ms) {
+void Sprite::advance(std::int64_t us) {
     if (!playing_ || sequence_.count <= 0) return;
-    const double cycle = std::max(sequence_.timeMs, 1);
-    elapsedMs_ += ms * timeScale_;
-    double pos = elapsedMs_ / cycle;
-    if (sequence_.loopCount > 0 && pos >= sequence_.loopCount) {
+    const std::int64_t cycle = static_cast<std::int64_t>(std::max(sequence_.timeMs, 1)) * 1000;
+    elapsedUs_ +=
+        timeScale_ == 1.0f ? us : static_cast<std::int64_t>(std::llround(us * timeScale_));
+    const std::int64_t cycles = elapsedUs_ / cycle;
+    if (sequence_.loopCount > 0 && cycles >= sequence_.loopCount) {
         playing_ = false;
         frame_ = sequence_.count;
     } else {
-        const double inCycle = pos - static_cast<double>(static_cast<long long>(pos));
-        frame_ = std::min(sequence_.count, 1 + static_cast<int>(inCycle * sequence_.count));
+        frame_ = 1 + static_cast<int>((elapsedUs_ % cycle) * sequence_.count / cycle);
     }
     setSheetFrame(sequence_.start + frame_ - 1);
 }
@@ -340,9 +341,9 @@ void Display::collectGarbage() {
     }
 }
 
-void Display::advanceSprites(double ms) {
+void Display::advanceSprites(std::int64_t us) {
     const auto sprites = playingSprites_;
-    for (Sprite* s : sprites) s->advance(ms);
+    for (Sprite* s : sprites) s->advance(us);
     playingSprites_.erase(std::remove_if(playingSprites_.begin(), playingSprites_.end(),
                                          [](Sprite* s) { return !s->isPlaying(); }),
                           playingSprites_.end());

@@ -240,11 +240,11 @@ class Sprite : public Image {
 
   private:
     friend class Display;
-    void advance(double ms);
+    void advance(std::int64_t us);
     SpriteSequence sequence_;
     int frame_ = 1;
     bool playing_ = false;
-    double elapsedMs_ = 0;
+    std::int64_t elapsedUs_ = 0;
     float timeScale_ = 1;
 };
 
@@ -413,8 +413,8 @@ class Display {
     void addRemovalObserver(std::function<void(DisplayObject&)> observer);
     // Deletes the objects removed since the last call. The platform calls it between events.
     void collectGarbage();
-    // Advances the playing sprites by one frame step.
-    void advanceSprites(double ms);
+    // Advances the playing sprites by one frame step of `us` microseconds.
+    void advanceSprites(std::int64_t us);
 
     ListenerId nextListenerId() { return ++lastListenerId_; }
 

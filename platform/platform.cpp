@@ -94,13 +94,14 @@ void Platform::collectGarbage() {
 
 void Platform::step() {
     ++frame_;
+    const std::int64_t before = nowUs_;
     nowUs_ = frame_ * 1'000'000 / config_.fps;
     if (virtualUs_ < nowUs_) virtualUs_ = nowUs_;
     ++dispatchDepth_;
     timers_.advance(nowUs_);
     transitions_->advance(nowUs_);
     scenes_->advance(nowUs_);
-    display_->advanceSprites(1000.0 / config_.fps);
+    display_->advanceSprites(nowUs_ - before);
     events_->dispatchEnterFrame(FrameEvent{frame_, timeMs()});
     --dispatchDepth_;
     collectGarbage();

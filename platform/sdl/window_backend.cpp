@@ -1,5 +1,6 @@
-// The window back end: an SDL window and renderer, the mouse as a touch, the keyboard (Escape is
-// the back key, Ctrl+R turns the window, F11 toggles full screen) and SDL_mixer audio.
+// The window back end: an SDL window and renderer, mouse and keyboard input, SDL_mixer audio.
+// The mouse is the touch; Escape is the back key, Ctrl+R turns the window, F11 toggles full
+// screen and F12 saves a screenshot.
 #include "platform/backend.h"
 #include "platform/log.h"
 #include "platform/platform.h"
@@ -256,6 +257,19 @@ class WindowBackend final : public Backend {
             }
             return;
         }
+        if (k.keysym.sym == SDLK_F12) {
+            // For developers: the window as it is now, into the current folder.
+            if (down) {
+                const std::string name = "halfboard-window-" + std::to_string(++shots_) + ".png";
+                std::string error;
+                if (screenshot(p.display().root(), p.screen(), name, error)) {
+                    platformNote("screenshot: " + name);
+                } else {
+                    platformError(error);
+                }
+            }
+            return;
+        }
         if (k.keysym.sym == SDLK_F11) {
             if (down) {
                 const bool full =
@@ -272,6 +286,7 @@ class WindowBackend final : public Backend {
     bool video_ = false;
     bool sized_ = false;
     bool mouseDown_ = false;
+    int shots_ = 0;
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
