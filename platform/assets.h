@@ -1,5 +1,5 @@
-// Where the display finds its pictures and lays out its texts; the SDL part of the platform
-// implements it, so the display tree itself stays free of SDL.
+// Where the display finds its pictures and lays out its texts.
+// The SDL part of the platform implements it, so the display tree itself stays free of SDL.
 #pragma once
 
 #include "platform/display.h"

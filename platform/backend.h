@@ -1,5 +1,5 @@
-// What each back end (window, headless) provides to the platform: assets, audio, drawing and,
-// for the window, events and real time. Internal to the platform.
+// The interface each back end (window, headless) implements; internal to the platform.
+// It provides assets, audio and drawing, and for the window events and real time.
 #pragma once
 
 #include "platform/assets.h"

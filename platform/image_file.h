@@ -1,5 +1,5 @@
-// Reading and writing PNG files as 32-bit RGBA pixels (0xRRGGBBAA, rows top to bottom), for
-// tools and tests that make pictures or look at screenshots.
+// Reading and writing PNG files as 32-bit RGBA pixels, for tools and tests.
+// Pixels are 0xRRGGBBAA, rows top to bottom.
 #pragma once
 
 #include <cstdint>

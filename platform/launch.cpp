@@ -1,5 +1,4 @@
-// Command-line options of the game, the platform they describe, and the run in a window or
-// through a headless script.
+// The game's command line and its run, in a window or through a headless script.
 #include "platform/launch.h"
 
 #include "platform/script.h"

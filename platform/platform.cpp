@@ -1,5 +1,4 @@
-// The platform object: the frame step on the fixed clock, input delivery, turning the screen,
-// and the window's main loop.
+// The platform object: the fixed frame step, input delivery, turning the screen, the main loop.
 #include "platform/platform.h"
 
 #include "platform/backend.h"

@@ -1,5 +1,7 @@
-// The platform: one object that owns the display tree, events, timers, tweens, scenes, sound,
-// device and screen, and advances them in fixed steps of 1/30 s on one thread.
+// The platform: the one object that owns and advances everything a scene uses.
+//
+// It owns the display tree, events, timers, tweens, scenes, sound, device and screen, and
+// advances them in fixed steps of 1/30 s on one thread.
 //
 // Two back ends stand behind it: a window (SDL2: renderer, mouse as touch, keyboard, audio) and
 // headless (no window and no audio device; a virtual clock that only moves when asked, and

@@ -1,5 +1,7 @@
-// Named scenes and the scene manager: create, show and hide (each "will" then "did"), destroy;
-// changes with an effect and a time, parameters for the scene entered, and modal overlays.
+// Named scenes and the scene manager that creates, shows, hides and destroys them.
+//
+// Scenes get create, show and hide (each "will" then "did") and destroy; changes carry an
+// effect, a time and parameters for the scene entered; overlays may be modal.
 //
 // A scene change `gotoScene(name, options)`:
 //   1. the scene is created if it is not loaded yet: its view group is made and create() runs;

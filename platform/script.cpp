@@ -304,6 +304,10 @@ int parseScriptFile(const ScriptCommands& commands, const std::string& path, Scr
 int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err) {
     ScriptContext ctx{platform, program.name, platform.sound().history().size()};
     for (const ScriptLine& l : program.lines) {
+        if (platform.exitRequested()) {
+            err << program.name << ":" << l.number << ": the game ended before this line\n";
+            return 1;
+        }
         const ScriptCommand* c = platform.scriptCommands().find(l.command);
         if (c == nullptr || !c->run) {
             err << program.name << ":" << l.number << ": unknown command \"" << l.command << "\"\n";

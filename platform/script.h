@@ -13,7 +13,8 @@
 //
 // `#` at the start of a line or after a blank starts a comment. The whole script is checked
 // before anything runs: a malformed line is exit status 2, the first failing line exit status 1,
-// each with the file and line on stderr; 0 when everything ran and held.
+// each with the file and line on stderr; 0 when everything ran and held. A game that asks to end
+// while lines are left fails at the first line it did not run.
 //
 // The game adds its own commands with ScriptCommands::add (e.g. `tapcell R C`) and tells the
 // runner the name of its current scene with setSceneNameHook.

@@ -1,6 +1,7 @@
-// Short sounds from `sound/` played on numbered channels. A file that does not load stays silent.
-// Without an audio device (headless) nothing is heard, but every play is recorded all the same,
-// so tests can see what would have sounded.
+// Short sounds from `sound/` played on numbered channels.
+//
+// A file that does not load stays silent. Without an audio device (headless) nothing is heard,
+// but every play is recorded all the same, so tests can see what would have sounded.
 #pragma once
 
 #include <functional>

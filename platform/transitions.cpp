@@ -1,5 +1,4 @@
-// Tweens: each frame every running tween sets its properties from its start values, its target
-// values and the eased fraction of its time.
+// Tweens: each frame, every running tween sets its properties from the eased fraction of its time.
 #include "platform/transitions.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The headless back end: no window and no audio device. Sounds that would play are recorded by
-// the Sound object; the screen is drawn only when a screenshot is asked for.
+// The headless back end: no window, no audio device, drawing only for screenshots.
+// Sounds that would play are recorded by the Sound object.
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_parts.h"

@@ -1,5 +1,5 @@
-// Draws the display tree with an SDL renderer: textured and coloured triangles for every object,
-// so rotations, scales and sheet frames come out exact, with textures cached by what they show.
+// Draws the display tree with an SDL renderer, with textures cached by what they show.
+// Every object is two triangles through its full transform, so rotations and scales are exact.
 #pragma once
 
 #include "platform/device.h"

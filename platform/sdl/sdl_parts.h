@@ -1,5 +1,5 @@
-// The SDL pieces the headless back end builds on, declared without SDL types: library start-up,
-// the assets, and an off-screen canvas drawn by the software renderer.
+// The SDL pieces the headless back end builds on, declared without SDL types.
+// They are library start-up, the assets, and an off-screen canvas for the software renderer.
 #pragma once
 
 #include "platform/assets.h"

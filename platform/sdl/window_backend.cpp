@@ -170,6 +170,11 @@ class WindowBackend final : public Backend {
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized(p);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                        // The button may come up elsewhere; the touch ends here.
+                        mouseDown_ = false;
+                        p.touch(TouchPhase::Cancelled, 0, 0);
+                    }
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         p.systemEvent(SystemEventType::ApplicationSuspend);
                     }

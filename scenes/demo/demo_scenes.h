@@ -1,6 +1,7 @@
-// A demo of the platform layer until the game's own scenes exist: two scenes and an overlay that
-// show pictures, texts in the three languages, buttons, a sprite, tweens, timers, transitions,
-// touch, keys and the screen's turning.
+// A demo of the platform layer, until the game's own scenes exist.
+//
+// Two scenes and an overlay show pictures, texts in the three languages, buttons, a sprite,
+// tweens, timers, transitions, touch, keys and the screen's turning.
 #pragma once
 
 #include "platform/platform.h"

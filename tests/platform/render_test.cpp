@@ -1,5 +1,5 @@
-// Screenshots by the software renderer: what lands on which pixel, letterboxing, placeholders,
-// sheet frames, the desaturate effect, and text layout.
+// Screenshots by the software renderer: pixels, letterboxing, placeholders, frames, text.
+// The desaturate effect and text layout are checked here too.
 #include "platform/image_file.h"
 #include "tests/platform/support.h"
 

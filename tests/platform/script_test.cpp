@@ -109,6 +109,14 @@ TEST(Script, ExitStatusAndTheLineItNames) {
     }
 }
 
+TEST(Script, AGameThatEndsEarlyFailsAtTheFirstLineLeft) {
+    const ScriptRun r = runScript("wait 100\nwait 100\nexpect scene home\n", [](Platform& p) {
+        p.timers().performWithDelay(150, [&p](const TimerEvent&) { p.requestExit(); });
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("t.hbs:3: the game ended"), std::string::npos) << r.err;
+}
+
 TEST(Script, AnUnreadableScriptIsMalformed) {
     auto p = makePlatform();
     std::ostringstream err;
