@@ -46,10 +46,10 @@ class Device;
 
 // The parameters handed to the scene entered; each is optional.
 struct SceneParams {
-    std::optional<std::string> from;  // the scene left
-    std::optional<bool> showMessage;
-    std::optional<int> scaleModeMessage;
-    std::optional<int> result;  // a winner code
+    std::optional<std::string> from = std::nullopt;  // the scene left
+    std::optional<bool> showMessage = std::nullopt;
+    std::optional<int> scaleModeMessage = std::nullopt;
+    std::optional<int> result = std::nullopt;  // a winner code
     bool empty() const { return !from && !showMessage && !scaleModeMessage && !result; }
 };
 
@@ -73,7 +73,7 @@ std::optional<SceneEffect> sceneEffectFromName(std::string_view name);
 struct SceneOptions {
     SceneEffect effect = SceneEffect::None;
     int time = 500;  // ms
-    SceneParams params;
+    SceneParams params = {};
     bool isModal = false;  // overlays only
 };
 

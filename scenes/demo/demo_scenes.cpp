@@ -165,7 +165,7 @@ class DemoScene final : public Scene {
         Button* overlay = makeButton(*this, "Overlay", [this](Button&) {
             sound().play(selectSound_, 1);
             platform().scenes().showOverlay(
-                kDemoOverlay, {SceneEffect::Fade, 200, SceneParams{name(), {}, {}, {}}, true});
+                kDemoOverlay, {SceneEffect::Fade, 200, SceneParams{.from = name()}, true});
         });
 
         touchMarker_ = display().newRoundedRect(view(), 0, 0, 24, 24, 12);
@@ -241,8 +241,7 @@ class DemoScene final : public Scene {
 
     void go(SceneEffect effect) {
         sound().play(selectSound_, 1);
-        platform().scenes().gotoScene(kDemoSecondScene,
-                                      {effect, 300, SceneParams{name(), {}, {}, {}}});
+        platform().scenes().gotoScene(kDemoSecondScene, {effect, 300, SceneParams{.from = name()}});
     }
 
     SoundHandle selectSound_;
@@ -298,7 +297,7 @@ class DemoSecondScene final : public Scene {
         })->setPosition(m.centerX, y0 + 170);
     }
     void back(SceneEffect effect) {
-        platform().scenes().gotoScene(kDemoScene, {effect, 300, SceneParams{name(), {}, {}, {}}});
+        platform().scenes().gotoScene(kDemoScene, {effect, 300, SceneParams{.from = name()}});
     }
     bool shown_ = false;
 };
