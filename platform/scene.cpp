@@ -132,6 +132,7 @@ void SceneManager::destroyScene(std::unique_ptr<Scene> scene) {
 }
 
 bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
+    if (shuttingDown_) return false;
     if (change_.active) {
         queued_ = std::make_pair(name, std::move(options));
         return true;
@@ -160,10 +161,14 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     platformNote("gotoScene: " + name + " (" + sceneEffectName(options.effect) + ", " +
                  std::to_string(std::max(options.time, 0)) + " ms)");
 
+    // The new scene is the current one from here on, also for an overlay its create() opens.
+    const std::string previous = current_;
+    current_ = name;
     if (!isLoaded(name)) {
         std::unique_ptr<Scene> made = make(name);
         if (!made) {
             change_.active = false;
+            current_ = previous;
             platformError("the factory of scene \"" + name + "\" made no scene");
             return false;
         }
@@ -177,11 +182,11 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     Scene* target = find(name);
     if (target == nullptr) {  // it removed itself while being created
         change_.active = false;
+        current_ = previous;
         return false;
     }
     resetView(target->view());
     target->view().toFront();
-    current_ = name;
     applyGoto(0);
     if (Scene* old = find(change_.from)) old->hide(SceneEvent{ScenePhase::Will, {}, nullptr});
     if ((target = find(name)) != nullptr) {
@@ -336,6 +341,7 @@ bool SceneManager::removeScene(const std::string& name) {
 }
 
 bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
+    if (shuttingDown_) return false;
     if (!isRegistered(name)) {
         platformError("no scene named \"" + name + "\"");
         return false;
@@ -456,6 +462,7 @@ void SceneManager::collectGarbage() {
 }
 
 void SceneManager::clear() {
+    shuttingDown_ = true;
     if (overlayScene_) closeOverlayNow();
     change_.active = false;
     queued_.reset();
@@ -466,6 +473,7 @@ void SceneManager::clear() {
         destroyScene(std::move(s));
     }
     collectGarbage();
+    shuttingDown_ = false;
 }
 
 }  // namespace hb

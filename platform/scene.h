@@ -195,6 +195,7 @@ class SceneManager {
     std::vector<std::unique_ptr<Scene>> graveyard_;
     std::int64_t nowUs_ = 0;
     bool closingOverlay_ = false;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace hb

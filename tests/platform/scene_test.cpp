@@ -222,6 +222,32 @@ TEST_F(ScenesTest, ModalOverlayTakesTheTouchesAndResumesTheSceneBeneath) {
     EXPECT_EQ(beneath, 1);
 }
 
+TEST_F(ScenesTest, AnOverlayOpenedWhileASceneIsCreatedLiesOverThatScene) {
+    Scene* parent = nullptr;
+    platform->scenes().registerScene("over", [&] {
+        struct Over : Scene {
+            Scene** seen;
+            explicit Over(Scene** s) : seen(s) {}
+            void show(const SceneEvent& e) override { *seen = e.parent; }
+        };
+        return std::make_unique<Over>(&parent);
+    });
+    platform->scenes().registerScene("menu", [] {
+        struct Menu : Scene {
+            void create(const SceneEvent&) override {
+                platform().scenes().showOverlay("over", {.isModal = true});
+            }
+        };
+        return std::make_unique<Menu>();
+    });
+    scenes().gotoScene("A");
+    platform->step();
+    scenes().gotoScene("menu", {.effect = SceneEffect::Fade, .time = 100});
+    EXPECT_EQ(parent, scenes().find("menu"));
+    platform->advance(100);
+    EXPECT_EQ(scenes().overlayName(), "over");
+}
+
 TEST_F(ScenesTest, ASceneChangeClosesTheOverlayAtOnce) {
     scenes().gotoScene("A");
     platform->step();

@@ -32,24 +32,33 @@ fail() {
     kill -9 "$pid" 2>/dev/null
     exit 1
 }
-win=$(timeout 20 xdotool search --sync --name '^Halfboard$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^Halfboard$' | head -1)
 [ -n "$win" ] || fail "no window appeared"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1.5
+# until PATTERN shows in the log, do the action again (a slow machine may still be fading in)
+until_logged() {
+    local pattern=$1
+    shift
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        "$@"
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            grep -q -- "$pattern" log.txt && return 0
+            sleep 0.2
+        done
+    done
+    return 1
+}
 # "From Right" stands at (730, 320) of the 960 x 640 landscape demo.
-xdotool mousemove --window "$win" 730 320 click 1
-sleep 1
-grep -q "gotoScene: demoSecond (fromRight" log.txt || fail "the click did not change the scene"
-xdotool key --clearmodifiers F12
+until_logged "gotoScene: demoSecond (fromRight" \
+    xdotool mousemove --window "$win" 730 320 click 1 || fail "the click did not change the scene"
 sleep 0.5
-xdotool key Escape
-sleep 1
-grep -q "gotoScene: demo (fromLeft" log.txt || fail "the back key did not go back"
-xdotool key ctrl+r
-sleep 1
-grep -q "orientation: portrait" log.txt || fail "Ctrl+R did not turn the window"
-xdotool key --clearmodifiers F12
+until_logged "screenshot: halfboard-window-1.png" xdotool key --clearmodifiers F12 ||
+    fail "F12 saved no screenshot"
+until_logged "gotoScene: demo (fromLeft" xdotool key Escape || fail "the back key did not go back"
+until_logged "orientation: portrait" xdotool key ctrl+r || fail "Ctrl+R did not turn the window"
 sleep 0.5
+until_logged "screenshot: halfboard-window-2.png" xdotool key --clearmodifiers F12 ||
+    fail "F12 saved no screenshot"
 kill -TERM "$pid"
 wait "$pid"
 status=$?
