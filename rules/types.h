@@ -33,6 +33,13 @@ constexpr PieceColor uncoveredColorOf(PieceColor c) {
 constexpr PieceColor otherColor(PieceColor c) {
     return c == pieceColorRed ? pieceColorBlack : pieceColorRed;
 }
+constexpr bool isUncoveredColor(PieceColor c) {
+    return c == pieceColorRed || c == pieceColorBlack;
+}
+// The army a face-up or face-down cell belongs to, pieceColorNone for an empty cell.
+constexpr PieceColor armyOf(PieceColor c) {
+    return isCoveredColor(c) ? uncoveredColorOf(c) : c;
+}
 
 // Piece kinds in piece-set order; the numeric value is the kind's rank (smaller is stronger).
 enum class PieceKind : int8_t {
@@ -145,7 +152,22 @@ struct Cell {
     // Screen position of the cell centre, set by the play screen.
     float posX = 0;
     float posY = 0;
+
+    bool operator==(const Cell&) const = default;
 };
+
+// A cell address; row 0 is the unset cell ("no cell").
+struct CellPos {
+    int row = 0;
+    int col = 0;
+
+    constexpr bool isSet() const { return row != 0; }
+    bool operator==(const CellPos&) const = default;
+};
+
+constexpr bool isOnBoard(int row, int col) {
+    return row >= 1 && row <= boardRows && col >= 1 && col <= boardColumns;
+}
 
 // Up to 16 areas can exist on a 4 x 8 board; lists are indexed by area number from 1.
 constexpr int maxAreas = boardCells + 1;
@@ -185,6 +207,8 @@ struct BoardTable {
 
     // Material balance of the line the computer's search is playing out.
     int64_t totalScore = 0;
+
+    bool operator==(const BoardTable&) const = default;
 };
 
 }  // namespace hb

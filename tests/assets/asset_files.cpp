@@ -170,8 +170,9 @@ std::vector<std::string> assetLiterals(const std::string& source) {
                         const size_t slash = current.rfind('/');
                         const std::string base =
                             slash == std::string::npos ? current : current.substr(slash + 1);
-                        // A bare extension is the tail of a name built at run time.
-                        if (base.size() > 4 && base.find_first_of("%{}") == std::string::npos)
+                        // A bare extension is the tail of a name built at run time; blanks
+                        // and format marks belong to messages and patterns, not file names.
+                        if (base.size() > 4 && base.find_first_of("%{} \t") == std::string::npos)
                             names.push_back(base);
                     }
                 } else {

@@ -35,7 +35,8 @@ Mp3Scan scanMp3(const std::vector<unsigned char>& bytes);
 
 // Asset names written as whole string literals in a C++ source text ("pic/crown.png" gives
 // "crown.png"). Names built at run time ("moreGames_" + key + ".png") leave no whole name and
-// are skipped, as are lines marked "asset-check: not loaded".
+// are skipped, as are texts with blanks (messages such as "usage: shot FILE.png") and lines
+// marked "asset-check: not loaded".
 std::vector<std::string> assetLiterals(const std::string& source);
 
 }  // namespace hb::assets::testing

@@ -28,10 +28,11 @@ TEST(AssetNames, WholeLiteralsAreFoundAndBuiltNamesSkipped) {
         {R"(a("x.png") ; b("settings.json");)", {"x.png"}},
         {R"(// an old name: "gone.png")", {}},
         {R"(f("a.jpg"); // then "b.png")", {"a.jpg"}},
-        {R"(q("say \"hi\".png"); c = '"'; d("e.png");)", {"say \"hi\".png", "e.png"}},
+        {R"(q("say\"hi\".png"); c = '"'; d("e.png");)", {"say\"hi\".png", "e.png"}},
         {R"(n = 1'000; s("k.png"); m = '\'';)", {"k.png"}},
         {R"(shot("out.png");  // asset-check: not loaded)", {}},
         {R"(fmt("frame%03d.png");)", {}},
+        {R"(die("needs a file name ending in .png"); use("shot FILE.png");)", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(assetLiterals(c.source), c.names) << c.source;
 }

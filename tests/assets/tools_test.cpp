@@ -75,7 +75,7 @@ TEST_F(Generators, BadCommandLinesExitWithStatus2AndWriteNothing) {
     };
     for (const std::string& c : cases) {
         EXPECT_EQ(run(c), 2) << c;
-        EXPECT_FALSE(fs::exists(out_) && !fs::is_empty(out_)) << c;
+        EXPECT_FALSE(fs::exists(out_)) << c;
     }
 }
 

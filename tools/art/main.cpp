@@ -55,6 +55,13 @@ int generate(int argc, char** argv) {
             return usage(("unknown argument '" + arg + "'").c_str());
     }
     if (out.empty()) return usage("--out is required");
+    const hb::art::Registry drawers = hb::art::allDrawers();
+    for (const auto& name : only) {
+        if (!findDrawer(drawers, name)) {
+            std::fprintf(stderr, "hb-art: no image named '%s'\n", name.c_str());
+            return 2;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec) {
@@ -62,7 +69,6 @@ int generate(int argc, char** argv) {
         return 1;
     }
 
-    const hb::art::Registry drawers = hb::art::allDrawers();
     using hb::assets::AssetKind;
     using hb::assets::assetManifest;
 
@@ -76,12 +82,6 @@ int generate(int argc, char** argv) {
             std::fprintf(stderr, "hb-art: %.*s is drawn but not in the manifest\n",
                          static_cast<int>(d.name.size()), d.name.data());
             ++problems;
-        }
-    }
-    for (const auto& name : only) {
-        if (!findDrawer(drawers, name)) {
-            std::fprintf(stderr, "hb-art: no image named '%s'\n", name.c_str());
-            return 2;
         }
     }
 
