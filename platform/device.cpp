@@ -84,7 +84,7 @@ bool parseLocaleTag(std::string_view tag, DeviceInfo& out) {
     return true;
 }
 
-ScreenMetrics computeScreenMetrics(const ContentConfig& config, int pixelWidth, int pixelHeight) {
+ScreenMetrics computeScreenMetrics(const ContentArea& config, int pixelWidth, int pixelHeight) {
     ScreenMetrics m;
     pixelWidth = std::max(pixelWidth, 1);
     pixelHeight = std::max(pixelHeight, 1);
@@ -99,7 +99,7 @@ ScreenMetrics computeScreenMetrics(const ContentConfig& config, int pixelWidth, 
     m.centerY = m.contentHeight / 2;
     const float sx = static_cast<float>(pixelWidth) / m.contentWidth;
     const float sy = static_cast<float>(pixelHeight) / m.contentHeight;
-    if (config.scaling == ContentScaling::Stretch) {
+    if (config.scaling == ContentFit::Stretch) {
         m.scaleX = sx;
         m.scaleY = sy;
         m.actualContentWidth = m.contentWidth;

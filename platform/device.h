@@ -55,7 +55,7 @@ struct DeviceInfo {
 // DeviceInfo (language, country, interface language). False for a tag that is not one.
 bool parseLocaleTag(std::string_view tag, DeviceInfo& out);
 
-enum class ContentScaling : std::uint8_t {
+enum class ContentFit : std::uint8_t {
     KeepRatio,  // uniform scale until the content fits, centred; the margins are outside the
                 // content
     Stretch,    // fills the screen, proportions not kept
@@ -63,10 +63,10 @@ enum class ContentScaling : std::uint8_t {
 
 // The content area chosen at launch, given for portrait (the short side is `width`). In landscape
 // the platform uses it the other way round.
-struct ContentConfig {
+struct ContentArea {
     int width = 640;
     int height = 960;
-    ContentScaling scaling = ContentScaling::KeepRatio;
+    ContentFit scaling = ContentFit::KeepRatio;
     int fps = 30;
 };
 
@@ -84,6 +84,6 @@ struct ScreenMetrics {
 };
 
 // The metrics for a screen of the given pixel size: landscape when it is wider than tall.
-ScreenMetrics computeScreenMetrics(const ContentConfig& config, int pixelWidth, int pixelHeight);
+ScreenMetrics computeScreenMetrics(const ContentArea& config, int pixelWidth, int pixelHeight);
 
 }  // namespace hb

@@ -35,7 +35,6 @@ void platformNote(std::string_view line) {
 
 void platformError(std::string_view line) {
     std::cerr << "halfboard: " << line << '\n';
-    if (logging && sink()) sink()(line);
 }
 
 }  // namespace hb

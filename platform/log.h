@@ -1,4 +1,5 @@
-// The platform's messages: errors always go to stderr; notes only when logging is on.
+// The platform's messages: errors always go to stderr; notes only when logging is on, to stderr
+// or to the game's own log.
 #pragma once
 
 #include <functional>

@@ -67,7 +67,7 @@ Platform::~Platform() {
     backend_.reset();
 }
 
-void Platform::setContentConfig(const ContentConfig& config) {
+void Platform::setContentArea(const ContentArea& config) {
     config_ = config;
     if (config_.fps <= 0) config_.fps = 30;
     metrics_ = computeScreenMetrics(config_, metrics_.pixelWidth, metrics_.pixelHeight);

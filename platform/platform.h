@@ -102,8 +102,8 @@ class Platform {
 
     // The content area, fixed at launch: set it before the first scene. Until then the default
     // (640 x 960, keep ratio) holds.
-    void setContentConfig(const ContentConfig& config);
-    const ContentConfig& contentConfig() const { return config_; }
+    void setContentArea(const ContentArea& config);
+    const ContentArea& contentArea() const { return config_; }
     // Content size, centre, visible area and scale for the orientation in force.
     const ScreenMetrics& screen() const { return metrics_; }
 
@@ -148,7 +148,7 @@ class Platform {
     void turnScreen(DeviceOrientation screenOrientation);
 
     PlatformOptions options_;
-    ContentConfig config_;
+    ContentArea config_;
     ScreenMetrics metrics_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Display> display_;

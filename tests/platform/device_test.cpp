@@ -16,26 +16,26 @@ using test::makePlatform;
 TEST(Screen, MetricsForEachShapeAndScaling) {
     struct Case {
         int contentHeight;
-        ContentScaling scaling;
+        ContentFit scaling;
         int pw, ph;
         float cw, ch, ox, oy, aw, ah, sx, sy;
     };
     const Case cases[] = {
         // Exactly the content's shape, in both holdings.
-        {960, ContentScaling::KeepRatio, 960, 640, 960, 640, 0, 0, 960, 640, 1, 1},
-        {960, ContentScaling::KeepRatio, 640, 960, 640, 960, 0, 0, 640, 960, 1, 1},
+        {960, ContentFit::KeepRatio, 960, 640, 960, 640, 0, 0, 960, 640, 1, 1},
+        {960, ContentFit::KeepRatio, 640, 960, 640, 960, 0, 0, 640, 960, 1, 1},
         // A longer screen: margins left and right, the visible area wider than the content.
-        {960, ContentScaling::KeepRatio, 2400, 1080, 960, 640, -231.111f, 0, 1422.222f, 640,
-         1.6875f, 1.6875f},
-        {960, ContentScaling::KeepRatio, 1536, 2048, 640, 960, -40, 0, 720, 960, 2.1333f, 2.1333f},
+        {960, ContentFit::KeepRatio, 2400, 1080, 960, 640, -231.111f, 0, 1422.222f, 640, 1.6875f,
+         1.6875f},
+        {960, ContentFit::KeepRatio, 1536, 2048, 640, 960, -40, 0, 720, 960, 2.1333f, 2.1333f},
         // A squarer screen: margins above and below.
-        {960, ContentScaling::KeepRatio, 2048, 1536, 960, 640, 0, -40, 960, 720, 2.1333f, 2.1333f},
-        {960, ContentScaling::Stretch, 2400, 1080, 960, 640, 0, 0, 960, 640, 2.5f, 1.6875f},
+        {960, ContentFit::KeepRatio, 2048, 1536, 960, 640, 0, -40, 960, 720, 2.1333f, 2.1333f},
+        {960, ContentFit::Stretch, 2400, 1080, 960, 640, 0, 0, 960, 640, 2.5f, 1.6875f},
         // A content area made taller for the insets.
-        {992, ContentScaling::Stretch, 1080, 2160, 640, 992, 0, 0, 640, 992, 1.6875f, 2.1774f},
+        {992, ContentFit::Stretch, 1080, 2160, 640, 992, 0, 0, 640, 992, 1.6875f, 2.1774f},
     };
     for (const Case& c : cases) {
-        ContentConfig cfg;
+        ContentArea cfg;
         cfg.height = c.contentHeight;
         cfg.scaling = c.scaling;
         const ScreenMetrics m = computeScreenMetrics(cfg, c.pw, c.ph);

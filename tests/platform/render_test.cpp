@@ -79,8 +79,8 @@ TEST(Render, KeepRatioCentresTheContentAndStretchFillsTheScreen) {
         EXPECT_EQ(rgb(img.at(25, 320)).r, 255);
     }
     {
-        ContentConfig stretch;
-        stretch.scaling = ContentScaling::Stretch;
+        ContentArea stretch;
+        stretch.scaling = ContentFit::Stretch;
         auto p = makePlatform(1920, 640, stretch);
         EXPECT_EQ(p->screen().scaleX, 2);
         EXPECT_EQ(p->screen().screenOriginX, 0);

@@ -66,7 +66,7 @@ std::string scratchPath(const std::string& name) {
     return fixtureRoot() + "/" + name;
 }
 
-std::unique_ptr<Platform> makePlatform(int width, int height, ContentConfig config) {
+std::unique_ptr<Platform> makePlatform(int width, int height, ContentArea config) {
     PlatformOptions o;
     o.headless = true;
     o.assetRoot = fixtureRoot();
@@ -76,7 +76,7 @@ std::unique_ptr<Platform> makePlatform(int width, int height, ContentConfig conf
     std::string error;
     auto p = Platform::create(o, error);
     EXPECT_NE(p, nullptr) << error;
-    if (p) p->setContentConfig(config);
+    if (p) p->setContentArea(config);
     return p;
 }
 

@@ -18,6 +18,6 @@ std::string scratchPath(const std::string& name);
 
 // A headless platform over the fixtures, 960 x 640 unless told otherwise.
 std::unique_ptr<Platform> makePlatform(int width = 960, int height = 640,
-                                       ContentConfig config = {});
+                                       ContentArea config = {});
 
 }  // namespace hb::test
