@@ -17,7 +17,6 @@ const std::string& fixtureRoot();
 std::string scratchPath(const std::string& name);
 
 // A headless platform over the fixtures, 960 x 640 unless told otherwise.
-std::unique_ptr<Platform> makePlatform(int width = 960, int height = 640,
-                                       ContentArea config = {});
+std::unique_ptr<Platform> makePlatform(int width = 960, int height = 640, ContentArea config = {});
 
 }  // namespace hb::test
