@@ -1,6 +1,8 @@
 // Discard and tie rules of the candidate assessment.
 #include "opponent/assessment.h"
 
+#include <algorithm>
+
 #include "opponent/evaluation.h"
 
 namespace hb {
@@ -59,6 +61,37 @@ int tieRuleFor(const Assessment& a, const CpuTurnState& best) {
     }
     if (!a.isDangerousMove && a.chasingCount < best.chasingCount) return 8;
     return 0;
+}
+
+bool turnIsSettled(const CpuTurnState& best, bool anyCovered, PieceKind moving,
+                   PieceKind captured) {
+    if (best.forCoveredPieces || !anyCovered) return true;
+    const bool isCapture = best.isNoProgressMove == MoveKind::capture;
+    if (isCapture && best.hasBestDestination()) {
+        const bool bigPrize = (captured == PieceKind::cannon || captured == PieceKind::king ||
+                               captured == PieceKind::advisor) &&
+                              moving != PieceKind::king && moving != PieceKind::advisor &&
+                              moving != PieceKind::elephant;
+        if (best.inDangerousPosition || best.alpha >= best.noMoveScore || bigPrize) return true;
+    }
+    if (best.inDangerousPosition && best.alpha >= best.noMoveScore &&
+        (isCapture || !best.isDangerousMove)) {
+        return true;
+    }
+    return !best.isDangerousMove && best.isLeavingNonFreeArea;
+}
+
+bool mustReverseFor(CpuTurnState& best, bool movesBackToLastOrigin, int noProgressCount) {
+    if (best.isNoProgressMove != MoveKind::step) return false;
+    if (!best.hasBestDestination() || best.alpha < 0) return true;
+    if (!best.inDangerousPosition && best.alpha == 0 && best.noMoveScore == 0) return true;
+    if (best.chasingCount > 0 && best.ifChasedPieceInFreeArea) return true;
+    if (movesBackToLastOrigin) return true;
+    if (noProgressCount >= 8) {
+        best.noMoveScore = std::max(best.noMoveScore, best.alpha);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace hb

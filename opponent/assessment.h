@@ -46,4 +46,13 @@ int discardRuleFor(const Assessment& a, const CpuTurnState& best);
 // The tie rule (1..8) that lets a candidate whose value equals alpha become the best; 0 for none.
 int tieRuleFor(const Assessment& a, const CpuTurnState& best);
 
+// Whether the turn is settled when a phase has finished (before the uncover phase, or after it):
+// `captured` and `moving` are the kinds on the best capture's destination and origin.
+bool turnIsSettled(const CpuTurnState& best, bool anyCovered, PieceKind moving, PieceKind captured);
+
+// Whether the computer should rather uncover than step: the best is a step that is no good, goes
+// after a piece in a free area, goes back where the piece came from, or the match is stalling.
+// Raises noMoveScore to alpha in the last case.
+bool mustReverseFor(CpuTurnState& best, bool movesBackToLastOrigin, int noProgressCount);
+
 }  // namespace hb

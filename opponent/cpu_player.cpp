@@ -442,22 +442,12 @@ void CpuPlayer::decide(const MatchView& view) {
         }
     }
 
-    bool settle = st.forCoveredPieces || !anyCovered(b);
-    if (!settle && bestIsCapture && st.hasBestDestination()) {
-        const PieceKind captured = b.at(st.rowAfter, st.colAfter).pieceName;
-        const PieceKind moving = b.at(st.rowBefore, st.colBefore).pieceName;
-        const bool bigPrize = (captured == PieceKind::cannon || captured == PieceKind::king ||
-                               captured == PieceKind::advisor) &&
-                              moving != PieceKind::king && moving != PieceKind::advisor &&
-                              moving != PieceKind::elephant;
-        settle = st.inDangerousPosition || st.alpha >= st.noMoveScore || bigPrize;
+    PieceKind moving = PieceKind::none, captured = PieceKind::none;
+    if (st.hasBestDestination() && bestIsCapture) {
+        moving = b.at(st.rowBefore, st.colBefore).pieceName;
+        captured = b.at(st.rowAfter, st.colAfter).pieceName;
     }
-    if (!settle && st.inDangerousPosition && st.alpha >= st.noMoveScore &&
-        (bestIsCapture || !st.isDangerousMove)) {
-        settle = true;
-    }
-    if (!settle && !st.isDangerousMove && st.isLeavingNonFreeArea) settle = true;
-
+    const bool settle = turnIsSettled(st, anyCovered(b), moving, captured);
     if (settle) {
         if (st.hasBestDestination() &&
             (view.huntingModeResult() != inHuntingModeCheckResultPlayerWin || bestIsCapture)) {
@@ -490,21 +480,8 @@ void CpuPlayer::enterUncoverPhase(const MatchView& view) {
     st.need2Update = false;
     st.forCoveredPieces = true;
 
-    const bool bestIsStep = st.isNoProgressMove == MoveKind::step;
-    bool mustReverse = false;
-    if (bestIsStep && (!st.hasBestDestination() || st.alpha < 0)) {
-        mustReverse = true;
-    } else if (bestIsStep && !st.inDangerousPosition && st.alpha == 0 && st.noMoveScore == 0) {
-        mustReverse = true;
-    } else if (bestIsStep && st.chasingCount > 0 && st.ifChasedPieceInFreeArea) {
-        mustReverse = true;
-    } else if (bestIsStep &&
-               movesBackToLastOrigin(st.rowBefore, st.colBefore, st.rowAfter, st.colAfter)) {
-        mustReverse = true;
-    } else if (bestIsStep && view.noProgressCount() >= 8) {
-        mustReverse = true;
-        st.noMoveScore = std::max(st.noMoveScore, st.alpha);
-    }
+    const bool back = movesBackToLastOrigin(st.rowBefore, st.colBefore, st.rowAfter, st.colAfter);
+    const bool mustReverse = mustReverseFor(st, back, view.noProgressCount());
 
     if (!checkPossibleReversedPieces(board_, st, st.positions, mustReverse)) {
         st.finished = true;

@@ -408,8 +408,11 @@ void UncoverScorer::threatHandling(int tr, int tc) {
     const bool attackerIsPawn = t.threatenedName == PieceKind::pawn;
     if (depth >= 3) {
         for (int d = 0; d < 4; ++d) {
+            // Another own piece: T does not guard the square it is to be taken from.
             const int r = sr + dirRow[d], c = sc + dirCol[d];
-            if (!isOwn(r, c) || at(r, c).pieceName == PieceKind::cannon) continue;
+            if (!isOwn(r, c) || (r == tr && c == tc) || at(r, c).pieceName == PieceKind::cannon) {
+                continue;
+            }
             if (attackerIsPawn || at(r, c).pieceRank <= t.threatenedRank) {
                 handled_ = true;
                 return;

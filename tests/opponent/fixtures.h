@@ -77,8 +77,9 @@ class ScriptedView : public MatchView {
     int forbid = 4;
     int lastRow = 0, lastCol = 0;
     int huntingVerdict = inHuntingModeCheckResultNone;
-    // Chasing counts by move (fr, fc, tr, tc); 0 for every other move.
+    // Chasing counts by move (fr, fc, tr, tc); otherChasing for every other move.
     std::map<std::tuple<int, int, int, int>, int> chasing;
+    int otherChasing = 0;
 
     int huntingModeResult() const override { return hunting; }
     bool useConnectionScore() const override { return connection; }
@@ -87,7 +88,7 @@ class ScriptedView : public MatchView {
     int forbidChasingSteps() const override { return forbid; }
     int predictChasingCount(BoardTable&, int fr, int fc, int tr, int tc) const override {
         auto it = chasing.find({fr, fc, tr, tc});
-        return it == chasing.end() ? 0 : it->second;
+        return it == chasing.end() ? otherChasing : it->second;
     }
     bool playerLastMoveCell(int& row, int& col) const override {
         row = lastRow;
