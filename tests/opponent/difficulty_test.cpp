@@ -16,11 +16,14 @@ TEST(Difficulty, DepthFromCampaignStanding) {
         {0, 1, 0, 3},
         {0, 2, 0, 4},
         {0, 9, 0, 4},
-        // A losing streak of three or four rounds.
-        {0, 5, 2, 4},
-        {0, 5, 3, 3},
-        {0, 5, 4, 2},
+        // A losing streak of three or four rounds lowers the raw depth, clamped afterwards:
+        // city 2 drops from 4, city 5 (raw 7) stays at 4.
+        {0, 2, 2, 4},
+        {0, 2, 3, 3},
+        {0, 2, 4, 2},
         {0, 1, 4, 2},
+        {0, 5, 4, 4},
+        {0, 3, 4, 3},
         // One crown: always 4, eased from four lost rounds on.
         {1, 50, 3, 4},
         {1, 50, 4, 3},
