@@ -2,6 +2,7 @@
 #include "rules/notation.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <vector>
 
 #include "rules/board.h"
