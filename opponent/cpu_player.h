@@ -81,7 +81,10 @@ struct CandidateTrace {
 // reads "computer = player 2": the board it works on has the computer as side 2.
 class CpuPlayer {
   public:
+    // Works on `board` for its whole life: the computer's own board, or a match's live board.
     explicit CpuPlayer(BoardTable& board);
+    CpuPlayer(const CpuPlayer&) = delete;
+    CpuPlayer& operator=(const CpuPlayer&) = delete;
 
     void setSearchDepth(int depth) { searchDepth_ = depth; }
     int searchDepth() const { return searchDepth_; }
