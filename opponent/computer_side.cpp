@@ -2,7 +2,7 @@
 #include "opponent/computer_side.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "rules/board.h"
 #include "rules/chasing.h"
@@ -85,13 +85,22 @@ void ComputerOpponent::beginTurn(const BoardTable& position) {
     cpu_.beginTurn();
 }
 
+namespace {
+// Slices are timed in the thread's own CPU time, so that another program taking the core for a
+// moment does not count as thinking.
+double threadMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+}  // namespace
+
 ThinkResult ComputerOpponent::thinkStep(const MatchView& view) {
     ++slices_;
     if (!sliceTimes_) return cpu_.cpuThinkStep(view);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMilliseconds();
     const ThinkResult result = cpu_.cpuThinkStep(view);
-    sliceTimes_->push_back(
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+    sliceTimes_->push_back(static_cast<float>(threadMilliseconds() - start));
     return result;
 }
 

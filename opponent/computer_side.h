@@ -82,7 +82,7 @@ class ComputerOpponent : public ComputerSide {
     long slices() const { return slices_; }
     long refusedActions() const { return refused_; }
     long chasingViolations() const { return chasingViolations_; }
-    // When set, the wall time of every slice in milliseconds is appended.
+    // When set, the time of every slice in milliseconds (this thread's CPU time) is appended.
     void setSliceTimes(std::vector<float>* times) { sliceTimes_ = times; }
 
   private:

@@ -19,12 +19,13 @@ constexpr bool isFaceUp(PieceColor c) {
 constexpr int dirRow[4] = {-1, 1, 0, 0};
 constexpr int dirCol[4] = {0, 0, -1, 1};
 
+// Left uninitialised on purpose: every node builds a list of them.
 struct Move {
-    int8_t rowBefore = 0;
-    int8_t colBefore = 0;
-    int8_t rowAfter = 0;
-    int8_t colAfter = 0;
-    bool isNoProgressMove = true;
+    int8_t rowBefore;
+    int8_t colBefore;
+    int8_t rowAfter;
+    int8_t colAfter;
+    bool isNoProgressMove;
 };
 
 // A side has at most 16 pieces; a cannon has up to 8 moves (a step and a capture per direction),
@@ -100,21 +101,61 @@ inline bool cellBeyondScreen(const BoardTable& b, int row, int col, int dr, int 
     return false;
 }
 
-// An opposite piece that could capture the piece on the cell, or PieceKind::none.
-inline PieceKind findThreateningPiece(const BoardTable& b, int row, int col) {
-    const PieceColor opposite = b.currentOppositePieceColor;
-    for (int d = 0; d < 4; ++d) {
-        int r, c;
-        if (cellBeyondScreen(b, row, col, dirRow[d], dirCol[d], r, c)) {
-            const Cell& x = b.at(r, c);
-            if (x.pieceColor == opposite && canMoveTo(b, r, c, row, col, true)) return x.pieceName;
+// Cells along each direction from each cell, nearest first, ended by -1; cells numbered
+// (row - 1) x 8 + column - 1.
+struct Rays {
+    int8_t cells[boardCells][4][boardColumns];
+
+    constexpr Rays() : cells() {
+        for (int i = 0; i < boardCells; ++i) {
+            for (int d = 0; d < 4; ++d) {
+                int n = 0;
+                for (int r = i / boardColumns + 1 + dirRow[d], c = i % boardColumns + 1 + dirCol[d];
+                     onBoard(r, c); r += dirRow[d], c += dirCol[d]) {
+                    cells[i][d][n++] = static_cast<int8_t>((r - 1) * boardColumns + c - 1);
+                }
+                while (n < boardColumns) cells[i][d][n++] = -1;
+            }
         }
     }
+};
+inline constexpr Rays rays{};
+
+// An opposite piece that could capture the piece on the cell, or PieceKind::none: a cannon beyond
+// one screen along the column and then the row, else a neighbour. This is canMoveTo (covered
+// targets skipped) from every such cell, spelt out for the two shapes it is asked about.
+// `oppositeCannons` false promises that the opposite side has no face-up cannon.
+inline PieceKind findThreateningPiece(const BoardTable& b, int row, int col,
+                                      bool oppositeCannons = true) {
+    const Cell* flat = &b.cells[0][0];
+    const int at = (row - 1) * boardColumns + col - 1;
+    const Cell& target = flat[at];
+    const PieceColor opposite = b.currentOppositePieceColor;
+    // A face-down cell is never a target, and a piece never takes its own colour.
+    if (isCoveredColor(target.pieceColor) || target.pieceColor == opposite) return PieceKind::none;
+    const bool empty = target.pieceColor == pieceColorNone;
+    // From beyond a screen only a cannon hits, and only an occupied cell.
+    if (!empty && oppositeCannons) {
+        for (int d = 0; d < 4; ++d) {
+            const int8_t* ray = rays.cells[at][d];
+            int k = 0;
+            while (ray[k] >= 0 && flat[ray[k]].pieceColor == pieceColorNone) ++k;
+            if (ray[k] < 0) continue;
+            ++k;
+            while (ray[k] >= 0 && flat[ray[k]].pieceColor == pieceColorNone) ++k;
+            if (ray[k] < 0) continue;
+            const Cell& x = flat[ray[k]];
+            if (x.pieceColor == opposite && x.pieceName == PieceKind::cannon) return x.pieceName;
+        }
+    }
+    // A neighbour steps onto an empty cell; onto a piece it captures by rank, never as a cannon.
     for (int d = 0; d < 4; ++d) {
-        const int r = row + dirRow[d], c = col + dirCol[d];
-        if (!onBoard(r, c)) continue;
-        const Cell& x = b.at(r, c);
-        if (x.pieceColor == opposite && canMoveTo(b, r, c, row, col, true)) return x.pieceName;
+        const int8_t n = rays.cells[at][d][0];
+        if (n < 0) continue;
+        const Cell& x = flat[n];
+        if (x.pieceColor != opposite) continue;
+        if (empty) return x.pieceName;
+        if (x.pieceName != PieceKind::cannon && canCaptureByRank(x, target)) return x.pieceName;
     }
     return PieceKind::none;
 }

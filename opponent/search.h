@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "opponent/bitboards.h"
 #include "rules/types.h"
 
 namespace hb {
@@ -17,6 +18,8 @@ struct SearchContext {
     int64_t childConnectionScore = 0;
     // Positions valued: every move or pass played forward, at the horizon included.
     uint64_t nodes = 0;
+    // Kept in step with the board's cells while a search runs.
+    BoardBits bits;
 
     explicit SearchContext(BoardTable& b) : board(b) {}
 };

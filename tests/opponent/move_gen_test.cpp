@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "opponent/bitboards.h"
 #include "opponent/move_gen.h"
 #include "rules/moves.h"
 
@@ -44,6 +45,61 @@ TEST(SearchMoveRules, AgreeWithTheRulesOnRandomPositions) {
                     }
                 }
             }
+        }
+    }
+}
+
+void expectSameAsCells(const BoardTable& b, const BoardBits& bits, const std::string& where) {
+    BoardBits fresh;
+    fresh.compute(b);
+    ASSERT_EQ(bits.occupied, fresh.occupied) << where;
+    for (int c = 1; c <= 2; ++c) {
+        ASSERT_EQ(bits.faceUp[c], fresh.faceUp[c]) << where;
+        ASSERT_EQ(bits.cannons[c], fresh.cannons[c]) << where;
+    }
+    fast::MoveList expected, moves;
+    fast::listPossibleMoves(b, expected);
+    listPossibleMoves(b, bits, moves);
+    ASSERT_EQ(moves.totalCount, expected.totalCount) << where;
+    for (int i = 0; i < moves.totalCount; ++i) {
+        const fast::Move &m = moves.moves[i], &e = expected.moves[i];
+        ASSERT_TRUE(m.rowBefore == e.rowBefore && m.colBefore == e.colBefore &&
+                    m.rowAfter == e.rowAfter && m.colAfter == e.colAfter &&
+                    m.isNoProgressMove == e.isNoProgressMove)
+            << where << " move " << i + 1;
+    }
+    for (int r = 1; r <= boardRows; ++r) {
+        for (int c = 1; c <= boardColumns; ++c) {
+            ASSERT_EQ(findThreateningPiece(b, bits, cellIndex(r, c)),
+                      fast::findThreateningPiece(b, r, c))
+                << where << " " << formatCell(r, c);
+        }
+    }
+}
+
+TEST(SearchMoveRules, BitboardsFollowMovesMadeAndTakenBack) {
+    Random rng(99);
+    for (int round = 0; round < 300; ++round) {
+        BoardTable b = test::position(test::randomPositionText(rng, 20, 15 + round % 40));
+        BoardBits bits;
+        bits.compute(b);
+        // A random line of moves of alternating sides, made as the search makes them.
+        for (int ply = 0; ply < 12; ++ply) {
+            const std::string where = formatPosition(b);
+            expectSameAsCells(b, bits, where);
+            if (HasFatalFailure()) return;
+            fast::MoveList moves;
+            fast::listPossibleMoves(b, moves);
+            if (moves.totalCount == 0) break;
+            const fast::Move& m = moves.moves[rng.random(moves.totalCount) - 1];
+            Cell& from = b.at(m.rowBefore, m.colBefore);
+            Cell& to = b.at(m.rowAfter, m.colAfter);
+            bits.toggleMove(cellIndex(m.rowBefore, m.colBefore), cellIndex(m.rowAfter, m.colAfter),
+                            from.pieceColor, from.pieceName, !m.isNoProgressMove, to.pieceColor,
+                            to.pieceName);
+            fast::copyPiece(to, from);
+            from.pieceColor = pieceColorNone;
+            fast::switchTurn(b);
         }
     }
 }

@@ -2,6 +2,9 @@
 // records and the capture play-out, and that a search leaves the board as it found it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "fixtures.h"
 #include "opponent/evaluation.h"
 #include "opponent/move_gen.h"
@@ -16,6 +19,154 @@ int64_t searchValue(const char* text, int maxDepth, int depth, bool afterPass = 
     BoardTable b = position(text);
     SearchContext ctx(b);
     return fullSearch(ctx, maxDepth, depth, afterPass, 0, 0);
+}
+
+// The search as first written down: every move made on the cells and valued in order, no
+// bitboards, no shortcuts. The optimised search must agree with it exactly.
+struct Reference {
+    BoardTable& b;
+    bool useConnectionScore;
+    int64_t child = 0;
+    uint64_t nodes = 0;
+
+    int64_t horizon(bool afterPass, bool computer) {
+        int64_t h = b.totalScore;
+        if (afterPass) return h;
+        int largest = 0;
+        for (int r = 1; r <= boardRows; ++r) {
+            for (int c = 1; c <= boardColumns; ++c) {
+                const Cell& x = b.at(r, c);
+                if (x.pieceColor == b.currentPlayerPieceColor &&
+                    fast::findThreateningPiece(b, r, c) != PieceKind::none) {
+                    largest = std::max(largest, x.pieceScore);
+                }
+            }
+        }
+        return computer ? h - largest : h + largest;
+    }
+
+    bool allows(const fast::Move& m, int maxDepth, int depth, int pr, int pc, bool open) {
+        if (pr == 0 || !m.isNoProgressMove || open) return true;
+        if (b.at(pr, pc).pieceColor != pieceColorNone &&
+            b.at(pr, pc).pieceName == PieceKind::cannon) {
+            return true;
+        }
+        if (b.at(m.rowBefore, m.colBefore).pieceName == PieceKind::cannon) return true;
+        if (b.at(m.rowBefore, m.colBefore).areaIndex != b.at(pr, pc).areaIndex) return false;
+        const int reach = std::min(maxDepth - depth, 2);
+        if (std::abs(m.rowBefore - pr) + std::abs(m.colBefore - pc) <= reach) return true;
+        for (int d = 0; d < 4; ++d) {
+            const int r = m.rowAfter + fast::dirRow[d], c = m.colAfter + fast::dirCol[d];
+            if (fast::onBoard(r, c) && b.at(r, c).pieceColor == b.currentOppositePieceColor) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int64_t search(int maxDepth, int depth, bool afterPass, int pr, int pc, bool trimmed) {
+        const bool computer = b.currentPlayerPieceColor == b.player2PieceColor;
+        const int turn = b.currentPlayTurn;
+        const int64_t open = computer ? -infiniteScore : infiniteScore;
+        int64_t best = open;
+        auto better = [&](int64_t v) {
+            return std::llabs(v) != infiniteScore && (computer ? v > best : v < best);
+        };
+        auto pass = [&]() {
+            ++nodes;
+            fast::switchTurn(b);
+            ++b.uncoveredPieceCount;
+            const int64_t v = search(maxDepth, depth + 1, true, pr, pc, trimmed);
+            --b.uncoveredPieceCount;
+            fast::switchTurn(b, turn);
+            return v;
+        };
+        fast::MoveList list;
+        fast::listPossibleMoves(b, list);
+        if (list.totalCount == 0) {
+            int64_t v;
+            if (b.uncoveredPieceCount >= boardCells) {
+                v = computer ? -(winScore - depth) : winScore - depth;
+            } else if (afterPass || maxDepth - depth <= 0) {
+                v = horizon(afterPass, computer);
+            } else {
+                v = pass();
+            }
+            return std::llabs(v) == infiniteScore ? open : v;
+        }
+        if (b.uncoveredPieceCount < boardCells) {
+            const int64_t v = maxDepth - depth <= 0 ? horizon(afterPass, computer) : pass();
+            if (better(v)) best = v;
+        }
+        const PieceColor victim = b.currentOppositePieceColor;
+        for (int i = 0; i < list.totalCount; ++i) {
+            const fast::Move& m = list.moves[i];
+            if (trimmed && !allows(m, maxDepth, depth, pr, pc, best == open)) continue;
+            Cell& from = b.at(m.rowBefore, m.colBefore);
+            Cell& to = b.at(m.rowAfter, m.colAfter);
+            const fast::PieceFields saved = fast::savePiece(to);
+            fast::copyPiece(to, from);
+            from.pieceColor = pieceColorNone;
+            if (!m.isNoProgressMove) {
+                ++b.deadPiecesCount[victim];
+                b.totalScore += computer ? saved.pieceScore : -saved.pieceScore;
+            }
+            ++nodes;
+            int64_t v;
+            if (maxDepth - depth <= 0) {
+                v = b.totalScore;
+                if (fast::findThreateningPiece(b, m.rowAfter, m.colAfter) != PieceKind::none) {
+                    v += computer ? -to.pieceScore : to.pieceScore;
+                }
+            } else {
+                fast::switchTurn(b);
+                v = search(maxDepth, depth + 1, false, trimmed ? m.rowAfter : pr,
+                           trimmed ? m.colAfter : pc, trimmed);
+            }
+            fast::switchTurn(b, turn);
+            if (!m.isNoProgressMove) {
+                --b.deadPiecesCount[victim];
+                b.totalScore -= computer ? saved.pieceScore : -saved.pieceScore;
+            }
+            fast::copyPiece(from, to);
+            fast::restorePiece(to, saved);
+            if (better(v)) {
+                best = v;
+                if (!computer && depth == 2 && useConnectionScore) {
+                    child =
+                        getAllPiecesConnectionScore(b, 0, 0, m.isNoProgressMove, 0, false, false);
+                }
+            }
+        }
+        return best;
+    }
+};
+
+TEST(Search, AgreesWithThePlainSearchOnRandomPositions) {
+    Random rng(2024);
+    for (int round = 0; round < 400; ++round) {
+        BoardTable b = position(test::randomPositionText(rng, 10 + round % 40, 30 + round % 25));
+        hb::fast::switchTurn(b, 1);  // the player to move, as after a candidate
+        const bool trimmed = round % 4 == 0;
+        const int maxDepth = trimmed ? 3 + round % 4 : 2 + round % 3;
+        const int pr = 1 + round % 4, pc = 1 + (round * 3) % 8;
+        const bool afterPass = round % 7 == 0;
+        const bool connection = round % 2 == 0;
+
+        BoardTable copy = b;
+        Reference ref{copy, connection};
+        const int64_t expected = ref.search(maxDepth, 2, afterPass, pr, pc, trimmed);
+
+        SearchContext ctx(b);
+        ctx.useConnectionScore = connection;
+        const int64_t value = trimmed ? trimSearch(ctx, maxDepth, 2, afterPass, pr, pc)
+                                      : fullSearch(ctx, maxDepth, 2, afterPass, pr, pc);
+        const std::string text = formatPosition(b);
+        ASSERT_EQ(value, expected) << text << " depth " << maxDepth << " trimmed " << trimmed;
+        EXPECT_EQ(ctx.nodes, ref.nodes) << text;
+        EXPECT_EQ(ctx.childConnectionScore, ref.child) << text;
+        EXPECT_TRUE(b == copy);
+    }
 }
 
 TEST(Search, SideWithoutActionsAndNothingCoveredHasLost) {
@@ -74,6 +225,14 @@ TEST(Search, TrimmedSearchSkipsStepsAwayFromTheLastMove) {
         EXPECT_EQ(fullSearch(ctx, 2, 2, false, 1, 7), 0) << c.text;
         EXPECT_EQ(trimSearch(ctx, 2, 2, false, 1, 7), c.trimmed) << c.text;
     }
+}
+
+TEST(Search, TrimmedNodeWithEveryStepLeftOutStillPasses) {
+    // After a pass the black pawn's steps are all left out (far from a4, out of contact), but the
+    // pawn still has steps: black passes again and red's rook takes it at the horizon.
+    BoardTable b = position(".......R/.......p/...?P..../P....... b p=b");
+    SearchContext ctx(b);
+    EXPECT_EQ(trimSearch(ctx, 3, 2, true, 4, 1), 1000);
 }
 
 TEST(Search, ThreatRecordsAtDepth2And4) {
