@@ -1,0 +1,36 @@
+// `halfboard-engine bench [--depth D]`: the search's fingerprint, a node count over fixed
+// positions.
+#include <iostream>
+#include <memory>
+
+#include "command.h"
+#include "opponent/bench.h"
+
+namespace {
+
+hb::engine::RegisterCommand benchCommand(
+    "bench", "Search the fixed bench positions and print the node count", [](CLI::App& sub) {
+        auto depth = std::make_shared<int>(4);
+        sub.add_option("--depth", *depth, "Search depth of the computer, 2 to 4")
+            ->check(CLI::Range(2, 4));
+        sub.footer(
+            "Plays one computer turn on each bench position with a fixed seed. The node count "
+            "changes only when the search's behaviour does.");
+        return [depth]() {
+            hb::BenchResult result;
+            std::string error;
+            if (!hb::runBench(*depth, result, error)) {
+                std::cerr << "bench: " << error << "\n";
+                return 2;
+            }
+            std::cout << "Positions: " << hb::benchPositionCount << "\n";
+            std::cout << "Nodes searched: " << result.nodes << "\n";
+            const double nps = result.seconds > 0 ? result.nodes / result.seconds : 0;
+            std::cout << "Nodes/second: " << static_cast<long long>(nps) << "\n";
+            std::cout << "Slices: " << result.slices << ", longest " << result.maxSliceMs
+                      << " ms\n";
+            return 0;
+        };
+    });
+
+}  // namespace
