@@ -163,6 +163,15 @@ class GameSites final : public Scene {
                                     : nameGreyBlue,
                           true);
             c.cityName->setPosition(p.x, p.y);
+            const std::string tag = "city" + std::to_string(i);
+            for (auto [o, part] : {std::pair<DisplayObject*, const char*>{c.cityImg, ".base"},
+                                   {c.cityFinishedImg, ".finished"},
+                                   {c.cityHighlightImg, ".highlight"},
+                                   {c.cityLink, ".link"},
+                                   {c.cityLinkHighlight, ".linkHighlight"},
+                                   {c.cityName, ".name"}}) {
+                if (o != nullptr) o->name = tag + part;
+            }
         }
     }
 

@@ -99,7 +99,9 @@ class MainMenu final : public Scene {
         transitions().to(leaderboardsButton_, {.time = 800, .alpha = 1.f});
         transitions().to(smallLogo_, {.time = 800, .alpha = 1.f});
         smallLogo_->isVisible = hasLoginGameCenter;
+        smallLogo_->name = "smallLogo";
         pulsingLogo_->isVisible = false;
+        pulsingLogo_->name = "pulsingLogo";
     }
 
     static void stopDimming() {
@@ -133,12 +135,14 @@ class MainMenu final : public Scene {
             Image* crown = display().newImage(view(), "crown.png", c.x, c.y);
             crown->setScale(crowns.scale);
             crown->alpha = c.alpha;
+            crown->name = "crown";
         }
 
         playButton_ = ui::imageButton(*this, view(), "playIcon.png", m.contentWidth * 3 / 4,
                                       portrait ? m.contentHeight * 2 / 5 : m.contentHeight / 2 - 24,
                                       "", 0, [this] { pressPlay(); });
         playButton_->alpha = 0.2f;
+        playButton_->name = "playButton";
         const float playHalf = playButton_->width() / 2;
         const float playLeft = playButton_->x - playHalf, playRight = playButton_->x + playHalf;
         const float playTop = playButton_->y - playButton_->height() / 2;
@@ -177,6 +181,8 @@ class MainMenu final : public Scene {
                 return true;
             });
         }
+        soundOn_->name = "soundOn";
+        soundOff_->name = "soundOff";
         soundOn_->isVisible = myGameSettings.musicOn;
         soundOff_->isVisible = !myGameSettings.musicOn;
         const float soundLeft = soundOn_->x - soundOn_->width() / 2;
@@ -195,6 +201,7 @@ class MainMenu final : public Scene {
 
         leaderboardsButton_ = ui::imageButton(*this, view(), "leaderboardsIcon.png", 0, 0, "", 0,
                                               [this] { pressLeaderboards(); });
+        leaderboardsButton_->name = "leaderboardsButton";
         const float lw = leaderboardsButton_->width(), lh = leaderboardsButton_->height();
         if (portrait) {
             leaderboardsButton_->setPosition(playLeft - 96 - lw / 2, playBottom - lh / 2);
@@ -213,9 +220,11 @@ class MainMenu final : public Scene {
             leaderboardsButton_->y + lh / 2 - 20 - logoHalf - (isAndroid ? 8.f : 0.f));
         smallLogo_->alpha = 0.7f;
         smallLogo_->isVisible = hasLoginGameCenter;
+        smallLogo_->name = "smallLogo";
         pulsingLogo_ =
             display().newImage(view(), logo, leaderboardsButton_->x, leaderboardsButton_->y);
         pulsingLogo_->isVisible = false;
+        pulsingLogo_->name = "pulsingLogo";
     }
 
     static void labelBand(Button* b) {

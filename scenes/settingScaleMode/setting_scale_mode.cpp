@@ -140,6 +140,9 @@ class SettingScaleMode final : public Scene {
                     o.picture->setPosition(x, y + optionH / 2 + 16 + o.picture->height() / 2);
                 }
             }
+            o.selected->name = "scaleMode." + std::to_string(o.mode) + ".selected";
+            if (o.picture != nullptr)
+                o.picture->name = "scaleModePicture." + std::to_string(o.mode);
             options_[i] = o;
         }
         headerX = m.centerX;
@@ -186,6 +189,7 @@ class SettingScaleMode final : public Scene {
         const ScreenMetrics& m = screen();
         back_->isVisible = false;
         panel_ = display().newGroup(view());
+        panel_->name = "confirmPanel";
         panel_->setPosition(m.centerX, m.centerY - 64);
         // The panel swallows every touch, so the options beneath stop reacting.
         Rect* shield =

@@ -108,6 +108,8 @@ class SettingsScene final : public Scene {
         const bool offered = myGameSettings.becomeKingCount > 0;
         check->isVisible = boxOff_->isVisible = offered;
         boxOn_->isVisible = offered && myGameSettings.enableTheBestOfThree;
+        check->name = "bestOfThree";
+        boxOn_->name = "tick";
 
         Button* scale =
             ui::imageButton(*this, view(), "buttonM.png", 0, 0, ui::text("Screen Scale Mode"),
@@ -150,14 +152,16 @@ class SettingsScene final : public Scene {
             portrait_ ? Place{left, top + 3 * groupStep} : Place{left, 218 + in.top};
 
         board_ = makeGroup("Board Type", boardAt.x, boardAt.y, 1, 8, numbers(1, 4),
-                           &myGameSettings.boardType, &SettingsScene::boardChanged);
-        pieces_ = makeGroup("Pieces Type", piecesAt.x, piecesAt.y, 1, 8, numbers(1, 3),
-                            &myGameSettings.piecesType, &SettingsScene::piecesChanged);
+                           &myGameSettings.boardType, &SettingsScene::boardChanged, "boardType");
+        pieces_ =
+            makeGroup("Pieces Type", piecesAt.x, piecesAt.y, 1, 8, numbers(1, 3),
+                      &myGameSettings.piecesType, &SettingsScene::piecesChanged, "piecesType");
         progress_ =
             makeGroup("No progress will be draw", progressAt.x, progressAt.y, english ? 1.8f : 1, 4,
-                      noProgress, &myGameSettings.noProgressSetting, nullptr);
+                      noProgress, &myGameSettings.noProgressSetting, nullptr, "noProgressSetting");
         chasing_ = makeGroup("Forbid chasing", chasingAt.x, chasingAt.y, 1, 4, numbers(3, 7),
-                             &myGameSettings.forbidChasingSteps, &SettingsScene::chasingChanged);
+                             &myGameSettings.forbidChasingSteps, &SettingsScene::chasingChanged,
+                             "forbidChasingSteps");
 
         note_ = ui::label(*this, view(), "", ui::fontSize(24, 28), ui::ink, true);
         note_->setAnchor(0, 0.5f);
@@ -170,6 +174,7 @@ class SettingsScene final : public Scene {
         message_ = ui::label(*this, *messageBox_, "", ui::fontSize(24, 28), ui::gold, true);
         messageBox_->setPosition(chasingAt.x + 180, chasingTilesBottom_ + 4 + 20);
         messageBox_->isVisible = false;
+        messageBox_->name = "chaseMessage";
 
         buildDemoBoard(in, portrait_ ? scale->height() / 2 + 4 : 0);
         messageBox_->toFront();
@@ -177,7 +182,7 @@ class SettingsScene final : public Scene {
 
     TileGroup makeGroup(const char* key, float x, float y, float plateStretch, float gap,
                         const std::vector<std::pair<int, std::string>>& values, int* field,
-                        void (SettingsScene::*changed)()) {
+                        void (SettingsScene::*changed)(), const char* tag) {
         TileGroup g;
         g.field = field;
         g.changed = changed;
@@ -210,6 +215,8 @@ class SettingsScene final : public Scene {
             t.selectedText->setPosition(cx, cy);
             t.unselectedText->setPosition(cx, cy);
             const int index = static_cast<int>(g.tiles.size());
+            t.selected->name = std::string(tag) + "." + std::to_string(value) + ".selected";
+            t.unselected->name = std::string(tag) + "." + std::to_string(value);
             for (Image* base : {t.selected, t.unselected}) {
                 base->addTapListener([this, field, index](const TapEvent&) {
                     chooseTile(field, index);
@@ -315,6 +322,7 @@ class SettingsScene final : public Scene {
             boardImage_->removeSelf();
         }
         boardImage_ = img;
+        boardImage_->name = "demoBoard";
     }
 
     void showPieceStyle() {
@@ -343,6 +351,8 @@ class SettingsScene final : public Scene {
         }
         king_ = display().newImage(*demoPieces_, red, 1);
         advisor_ = display().newImage(*demoPieces_, black, 2);
+        king_->name = "demoKing";
+        advisor_->name = "demoAdvisor";
         placePieces();
     }
 
