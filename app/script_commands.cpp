@@ -37,6 +37,19 @@ void addGameScriptCommands(Platform& platform) {
                assignSettingsField(myGameSettings, l.args[0] + "=" + l.args[1], error);
                return error;
            }});
+    c.add({"tapobject", "tapobject NAME",
+           [](const ScriptLine& l) {
+               return l.args.size() == 1 ? std::string() : std::string("takes the object's name");
+           },
+           [](ScriptContext& ctx, const ScriptLine& l) {
+               auto found = findObjects(ctx.platform.display().root(), [&](const DisplayObject& o) {
+                   return o.name == l.args[0] && o.isShown();
+               });
+               if (found.empty()) return "no object named " + l.args[0] + " is shown";
+               const Vec2 at = found.back()->contentBounds().centre();
+               ctx.platform.tap(at.x, at.y);
+               return std::string();
+           }});
     c.add({"overlay", "overlay NAME",
            [](const ScriptLine& l) {
                return l.args.size() == 1 ? std::string() : std::string("takes NAME or none");

@@ -54,6 +54,7 @@ void fitLabel(Button* b, float margin) {
 
 Button* backButton(Scene& scene, float margin, std::function<void()> onRelease, float extraTop) {
     Button* b = imageButton(scene, scene.view(), "backIcon.png", 0, 0, "", 0, std::move(onRelease));
+    b->name = "backButton";
     const Insets in = insets(scene);
     b->setPosition(b->width() / 2 + margin + in.left, b->height() / 2 + margin + in.top + extraTop);
     return b;
