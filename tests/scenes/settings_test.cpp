@@ -191,17 +191,22 @@ TEST_F(ScaleMode, GiveUpDropsTheChoiceAndYesEndsTheGame) {
 }
 
 TEST_F(ScaleMode, TheChosenModeTakesEffectAtTheNextLaunch) {
-    ASSERT_TRUE(writeDocumentFile(docs.path(), scaleFileName, "2"));
-    test::ShellOptions tall;
-    tall.width = 960;
-    tall.height = 720;  // 4:3, wider than the 3:2 content
+    test::ShellOptions wide;
+    wide.width = 960;
+    wide.height = 720;  // 4:3, less elongated than the 3:2 content
     {
-        Shell s(docs.path(), tall);
+        auto s = openScale();
+        ASSERT_EQ(s->run("press Keep Ratio\nkey back\nwait 100\npress Later\nwait 300"), "");
+        EXPECT_EQ(s->platform().contentArea().scaling, ContentFit::Stretch)
+            << "until the next launch";
+    }
+    {
+        Shell s(docs.path(), wide);
         EXPECT_EQ(s.platform().contentArea().scaling, ContentFit::KeepRatio);
         EXPECT_GT(s.platform().screen().actualContentHeight, 640);
     }
     ASSERT_TRUE(writeDocumentFile(docs.path(), scaleFileName, "3"));
-    Shell s(docs.path(), tall);
+    Shell s(docs.path(), wide);
     EXPECT_EQ(s.platform().contentArea().scaling, ContentFit::Stretch);
     EXPECT_FLOAT_EQ(s.platform().screen().actualContentHeight, 640);
 }
