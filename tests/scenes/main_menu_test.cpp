@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "app/more_games.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "scenes/mainMenu/crown_row.h"
+#include "scenes/moreGames/more_games_scene.h"
 #include "tests/app/temp_folder.h"
 #include "tests/scenes/shell_support.h"
 
@@ -161,6 +163,36 @@ TEST_F(Menu, TheBackKeySavesAndLeadsToTheExitPage) {
     EXPECT_FALSE(s.platform().exitRequested());
     s.advance(100);
     EXPECT_TRUE(s.platform().exitRequested());
+}
+
+TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
+    setMoreGamesCatalogueFile(std::filesystem::path(HB_SOURCE_DIR) /
+                              "tests/scenes/fixtures/moreGames.json");
+    std::vector<std::string> opened;
+    setStorePageOpener([&](const MoreGamesApp& app) {
+        opened.push_back(app.key);
+        return true;
+    });
+    for (const char* locale : {"en", "zh-TW"}) {
+        test::TempFolder folder;
+        test::ShellOptions o;
+        o.locale = locale;
+        Shell s(folder.path(), o);
+        ASSERT_EQ(test::toMainMenu(s), "");
+        ASSERT_EQ(s.run(std::string("press ") + (o.locale == "en" ? "More Games" : "更多遊戲") +
+                        "\nwait 400\nexpect scene moreGames"),
+                  "");
+        // The entry without an icon ends the page.
+        EXPECT_FALSE(s.showsText(o.locale == "en" ? "No Icon" : "無圖"));
+        const size_t before = opened.size();
+        ASSERT_EQ(s.run(o.locale == "en" ? "press Triangle Tower Deluxe" : "press 方塊"), "");
+        EXPECT_EQ(opened.size(), before) << "not before 200 ms";
+        s.advance(250);
+        EXPECT_EQ(opened.size(), before + 1);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"test2", "test3"}));
+    setStorePageOpener(nullptr);
+    setMoreGamesCatalogueFile({});
 }
 
 }  // namespace
