@@ -1,6 +1,7 @@
 // Whole matches between two programs through the match object.
 #include "opponent/selfplay.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "opponent/computer_side.h"
@@ -163,6 +164,7 @@ SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint6
         if (!cpu) continue;
         result.slices += cpu->slices();
         result.nodes += cpu->player().nodes();
+        result.maxSliceNodes = std::max(result.maxSliceNodes, cpu->maxSliceNodes());
         result.refusedActions += cpu->refusedActions();
         result.chasingViolations += cpu->chasingViolations();
     }

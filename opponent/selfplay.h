@@ -32,6 +32,7 @@ struct SelfPlayResult {
     int plies = 0;
     long slices = 0;  // calls of cpuThinkStep, both sides
     uint64_t nodes = 0;
+    uint64_t maxSliceNodes = 0;
     std::vector<float> sliceMs;  // when timing was asked for
     // Faults, all expected to stay 0.
     long refusedActions = 0;     // the match refused the computer's action
