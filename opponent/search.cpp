@@ -1,6 +1,7 @@
 // The computer's look-ahead. Moves are made and taken back on the live board, five fields each.
 #include "opponent/search.h"
 
+#include <cassert>
 #include <cstdlib>
 
 #include "opponent/evaluation.h"
@@ -216,14 +217,24 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
 
 int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
     ctx.bits.compute(ctx.board);
-    return search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    const int64_t value = search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "fullSearch must leave the board as it found it");
+    return value;
 }
 
 int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
     ctx.bits.compute(ctx.board);
-    return search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    const int64_t value = search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "trimSearch must leave the board as it found it");
+    return value;
 }
 
 void clearThreatRecords(BoardTable& board) {
