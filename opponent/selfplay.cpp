@@ -6,6 +6,7 @@
 
 #include "opponent/computer_side.h"
 #include "rules/moves.h"
+#include "rules/notation.h"
 #include "rules/random.h"
 
 namespace hb {
@@ -154,6 +155,7 @@ SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint6
     }
 
     result.plies = match.actionsCompleted();
+    result.finalPosition = formatPosition(match.board());
     result.whoWins = match.whoWins();
     result.end = match.endReason();
     const int sideWon = result.whoWins == inHuntingModeCheckResultPlayerWin ? 1
