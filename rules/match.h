@@ -157,6 +157,10 @@ class Match {
     // is not a legal step or capture of the side to act.
     bool startAction(CellPos from, CellPos to);
     bool startAction(const BoardAction& action) { return startAction(action.from, action.to); }
+    // The same with plain numbers; fromRow 0 asks for an uncover of (toRow, toCol).
+    bool startAction(int fromRow, int fromCol, int toRow, int toCol) {
+        return startAction(CellPos{fromRow, fromRow == 0 ? 0 : fromCol}, CellPos{toRow, toCol});
+    }
     // The checks of a person's tap on a target: the move rule, then the chasing limit for a plain
     // step (refused with the warning sound), then startAction.
     PlayerMoveResult requestPlayerMove(CellPos from, CellPos to);

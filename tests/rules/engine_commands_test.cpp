@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -41,6 +42,7 @@ RunResult runEngine(const std::string& args, const std::string& input = "") {
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     result.out = readFile(outPath);
     result.err = readFile(errPath);
+    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
     return result;
 }
 

@@ -182,6 +182,7 @@ TEST(Actions, MoveBookkeepingAndIllegalActionsRefused) {
                   PlayerMoveResult::notLegal);
     }
     EXPECT_FALSE(match.startAction({}, test::cell("b1")));  // uncovering an empty cell
+    EXPECT_FALSE(match.startAction(0, 0, 1, 2));
     EXPECT_FALSE(match.playerUncover({9, 9}));
     EXPECT_EQ(match.board().action, actionIdle);
 
