@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
+  libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core fonts-arphic-ukai
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libpango1.0-dev libjpeg-dev libmp3lame-dev
   xvfb xauth xdotool

@@ -1,0 +1,43 @@
+// The debug log's switch and its one destination.
+#include "app/debug_log.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace hb {
+
+namespace {
+bool enabled = false;
+std::function<void(std::string_view)>& sink() {
+    static std::function<void(std::string_view)> s;
+    return s;
+}
+}  // namespace
+
+void setDebugLogEnabled(bool on) {
+    enabled = on;
+}
+bool debugLogEnabled() {
+    return enabled;
+}
+
+void debugLog(std::string_view line) {
+    if (sink()) {
+        sink()(line);
+        return;
+    }
+    if (!enabled) return;
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+DebugLogCapture::DebugLogCapture(std::function<void(std::string_view)> s)
+    : previous_(std::exchange(sink(), std::move(s))) {}
+
+DebugLogCapture::~DebugLogCapture() {
+    sink() = std::move(previous_);
+}
+
+}  // namespace hb

@@ -1,0 +1,28 @@
+// The developers' debug log: one "name:value" line per event, silent unless switched on.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace hb {
+
+// Switched on by the executables' --log; the lines then go to standard error.
+void setDebugLogEnabled(bool enabled);
+bool debugLogEnabled();
+
+void debugLog(std::string_view line);
+
+// Sends every line to a function instead of standard error, whether or not the log is switched on,
+// for as long as the object lives. Tests use it to see what was logged.
+class DebugLogCapture {
+  public:
+    explicit DebugLogCapture(std::function<void(std::string_view)> sink);
+    ~DebugLogCapture();
+    DebugLogCapture(const DebugLogCapture&) = delete;
+    DebugLogCapture& operator=(const DebugLogCapture&) = delete;
+
+  private:
+    std::function<void(std::string_view)> previous_;
+};
+
+}  // namespace hb

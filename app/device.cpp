@@ -1,0 +1,65 @@
+// Reading the machine id and turning it into the launch seed.
+#include "app/device.h"
+
+#include <fstream>
+
+#include "app/debug_log.h"
+
+namespace hb {
+
+std::string readDeviceIdFrom(std::string_view path) {
+    std::ifstream in{std::string(path)};
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    std::string id;
+    for (char ch : line) {
+        if (ch > ' ' && ch < 127) id += ch;
+    }
+    return id;
+}
+
+std::string readDeviceId() {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id = readDeviceIdFrom(path);
+        if (!id.empty()) return id;
+    }
+    return {};
+}
+
+namespace {
+int hexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+int64_t modDevId(std::string_view deviceId) {
+    int64_t sum = 0;
+    for (size_t g = 0; g < 4; ++g) {
+        const size_t first = 8 * g + 3;  // position 8g + 4 counted from 1
+        if (deviceId.size() < first + 4) break;
+        int64_t value = 0;
+        bool valid = true;
+        for (size_t i = first; i < first + 4; ++i) {
+            const int digit = hexDigit(deviceId[i]);
+            if (digit < 0) {
+                valid = false;
+                break;
+            }
+            value = value * 16 + digit;
+        }
+        if (valid) sum += value;
+    }
+    return sum;
+}
+
+uint64_t launchSeed(std::string_view deviceId, int64_t nowSeconds) {
+    const int64_t mod = modDevId(deviceId);
+    const uint64_t seed = static_cast<uint64_t>(nowSeconds) + static_cast<uint64_t>(mod);
+    debugLog("modDevId:" + std::to_string(mod) + ",randomSeedNumber:" + std::to_string(seed));
+    return seed;
+}
+
+}  // namespace hb

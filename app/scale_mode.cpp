@@ -1,0 +1,95 @@
+// Scale file reading and writing and the launch computation of the content area.
+#include "app/scale_mode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/debug_log.h"
+#include "app/documents.h"
+#include "app/settings_format.h"
+
+namespace hb {
+
+int applicationScaleModeSetting = scaleModeAuto;
+double insetAspectRatio = 0;
+
+namespace {
+constexpr double keepRatioAbove = 2.2;  // aspect ratios beyond this letterbox in Auto
+constexpr int baseHeight = 960;
+constexpr int maxHeight = 1280;
+
+std::string number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+}  // namespace
+
+ContentConfig computeContentConfig(const ScreenInfo& screen, int mode) {
+    ContentConfig config;
+    const double shortSide = std::max(1, std::min(screen.pixelWidth, screen.pixelHeight));
+    const double longSide = std::max(1, std::max(screen.pixelWidth, screen.pixelHeight));
+    const double aspect = longSide / shortSide;
+    const ContentScaling automatic =
+        aspect > keepRatioAbove ? ContentScaling::letterbox : ContentScaling::zoomStretch;
+    config.scaling = mode == scaleModeLetterbox     ? ContentScaling::letterbox
+                     : mode == scaleModeZoomStretch ? ContentScaling::zoomStretch
+                                                    : automatic;
+    if (mode != scaleModeAuto && mode != scaleModeLetterbox && mode != scaleModeZoomStretch) {
+        mode = scaleModeAuto;
+    }
+    if (mode != scaleModeAuto || config.scaling != ContentScaling::zoomStretch) return config;
+
+    double s = screen.portrait ? screen.topInset + screen.bottomInset
+                               : screen.leftInset + screen.rightInset;
+    if (!(s > 0)) return config;
+    s += 1;
+    const double room = config.width * aspect - s;
+    // Insets covering the whole long side cannot be made room for; the content then takes its
+    // tallest form.
+    const double extra =
+        room > 0 ? std::ceil(baseHeight * s / room) : static_cast<double>(maxHeight - baseHeight);
+    config.insetAspectRatio = extra / s;
+    config.height =
+        static_cast<int>(std::clamp(baseHeight + extra, double{baseHeight}, double{maxHeight}));
+    debugLog("insetAspectRatio:" + number(config.insetAspectRatio));
+    return config;
+}
+
+std::optional<int> loadScaleData(const std::filesystem::path& folder) {
+    debugLog("loadScaleData()...");
+    const std::optional<std::string> text = readDocumentFile(folder, scaleFileName);
+    if (!text) return std::nullopt;
+    const nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    const std::optional<int64_t> mode = settingsformat::wholeNumber(value);
+    if (!mode || *mode < INT32_MIN || *mode > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*mode);
+}
+
+bool saveScaleData(int mode, const std::filesystem::path& folder) {
+    debugLog("saveScaleData()...,applicationScaleModeSetting:" + std::to_string(mode));
+    return writeDocumentFile(folder, scaleFileName, std::to_string(mode));
+}
+
+ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
+                                       const std::filesystem::path& folder) {
+    debugLog("topInset:" + number(screen.topInset) + ",leftInset:" + number(screen.leftInset) +
+             ",bottomInset:" + number(screen.bottomInset) +
+             ",rightInset:" + number(screen.rightInset));
+    const std::optional<int> stored = loadScaleData(folder);
+    int mode = stored.value_or(0);
+    if (mode != scaleModeAuto && mode != scaleModeLetterbox && mode != scaleModeZoomStretch) {
+        mode = scaleModeAuto;
+        saveScaleData(mode, folder);
+    }
+    applicationScaleModeSetting = mode;
+    const ContentConfig config = computeContentConfig(screen, mode);
+    insetAspectRatio = config.insetAspectRatio;
+    return config;
+}
+
+}  // namespace hb

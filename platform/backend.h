@@ -1,0 +1,54 @@
+// The interface each back end (window, headless) implements; internal to the platform.
+// It provides assets, audio and drawing, and for the window events and real time.
+#pragma once
+
+#include "platform/assets.h"
+#include "platform/device.h"
+#include "platform/display.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hb {
+
+class Platform;
+struct PlatformOptions;
+
+class AudioOut {
+  public:
+    virtual ~AudioOut() = default;
+    // A sound file made ready to play: its id (> 0), or 0 when it does not load.
+    virtual int load(const std::string& path) = 0;
+    virtual void play(int id, int channel) = 0;
+    virtual void stop(int channel) = 0;  // 0: every channel
+    virtual bool isPlaying(int channel) const = 0;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual AssetSource& assets() = 0;
+    virtual AudioOut& audio() = 0;
+    virtual bool screenshot(const Group& root, const ScreenMetrics& metrics,
+                            const std::string& path, std::string& error) = 0;
+    // Window only: draw a frame, deliver pending input, real time, the screen saver.
+    virtual void present(const Group& root, const ScreenMetrics& metrics) {
+        (void)root;
+        (void)metrics;
+    }
+    virtual void pollEvents(Platform& platform) { (void)platform; }
+    virtual std::int64_t realTimeUs() { return 0; }
+    virtual void waitUs(std::int64_t us) { (void)us; }
+    virtual void setIdleTimer(bool allowDimming) { (void)allowDimming; }
+    // The device turned: the window takes the new pixel size.
+    virtual void resizeScreen(int pixelWidth, int pixelHeight) {
+        (void)pixelWidth;
+        (void)pixelHeight;
+    }
+};
+
+std::unique_ptr<Backend> makeHeadlessBackend(const PlatformOptions& options, std::string& error);
+std::unique_ptr<Backend> makeWindowBackend(const PlatformOptions& options, std::string& error);
+
+}  // namespace hb

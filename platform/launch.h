@@ -1,0 +1,55 @@
+// The game's command line and its two ways to run: in a window, or headless through a script.
+//
+//   halfboard [--orientation NAME] [--insets T,L,B,R] [--lang TAG] [--documents DIR]
+//             [--assets DIR] [--screen WxH] [--log] [--headless --script FILE]
+//
+// A wrong argument is a message on stderr and exit status 2. Headless runs are deterministic:
+// a virtual clock from a fixed time, a fixed device identifier, locale "en" unless --lang, a
+// 960 x 640 screen unless --screen, and no audio device.
+#pragma once
+
+#include "platform/device.h"
+#include "platform/platform.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace hb {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;
+    std::string documentsDir;  // passed through to the game; empty when not given
+    std::string assetRoot;     // empty: the folder of the executable
+    bool log = false;
+    int screenWidth = 960, screenHeight = 640;
+    std::optional<DeviceOrientation> orientation;
+    SafeAreaInsets insets;
+    std::string lang;  // a locale tag; empty: the environment's (window) or "en" (headless)
+};
+
+// The device identifier used in headless runs.
+inline constexpr const char* kHeadlessDeviceId = "5f3c8a2e9b1d4c7a8e6f0b2d4a6c8e1f";
+
+// Parses the command line: -1 to go on, or the exit status to end with (0 after --help, 2 for a
+// wrong argument, which is named on stderr).
+int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out);
+PlatformOptions platformOptionsFor(const LaunchOptions& options);
+
+struct GameHooks {
+    // Before the script is read: register scenes and script commands, set the content config.
+    std::function<void(Platform&)> setup;
+    // Enter the first scene.
+    std::function<void(Platform&)> start;
+};
+
+// Starts the platform and the game; returns the exit status (the script's when headless; 1 when
+// the platform cannot start).
+int runGame(const LaunchOptions& options, const GameHooks& hooks);
+int launchGame(int argc, const char* const* argv, const GameHooks& hooks);
+
+// An identifier of this computer for this game: a hash of the machine id, never the id itself.
+std::string desktopDeviceId();
+
+}  // namespace hb

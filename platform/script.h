@@ -1,0 +1,90 @@
+// Headless scripts: one command a line, run against the platform on its virtual clock.
+//
+//   wait MS                  advance the clock frame by frame
+//   tap X Y                  a touch that begins and ends at content coordinates X, Y
+//   press TEXT               a tap on the centre of the visible button or text showing TEXT
+//   drag X1 Y1 X2 Y2 [MS]    a touch moving from one point to another (300 ms unless given)
+//   key NAME                 a key's down and up phase ("back" is the back key)
+//   orientation NAME         the device turns ("portrait", ..., "faceUp", "faceDown")
+//   shot FILE.png            a screenshot of the whole screen
+//   expect scene NAME        fails unless the current scene is NAME
+//   expect text TEXT         fails unless a visible text shows exactly TEXT
+//   expect sound FILE        fails unless FILE was played since the last `expect sound`
+//
+// `#` at the start of a line or after a blank starts a comment. The whole script is checked
+// before anything runs: a malformed line is exit status 2, the first failing line exit status 1,
+// each with the file and line on stderr; 0 when everything ran and held. A game that asks to end
+// while lines are left fails at the first line it did not run.
+//
+// The game adds its own commands with ScriptCommands::add (e.g. `tapcell R C`) and tells the
+// runner the name of its current scene with setSceneNameHook.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+class Platform;
+
+struct ScriptLine {
+    int number = 0;                 // 1-based line in the file
+    std::string command;            // the first word
+    std::vector<std::string> args;  // the words after it
+    std::string rest;               // everything after the command word, trimmed
+};
+
+struct ScriptContext {
+    Platform& platform;
+    std::string scriptName;
+    std::size_t soundMark = 0;  // `expect sound` looks at the sounds played after this
+};
+
+struct ScriptCommand {
+    std::string name;
+    std::string usage;  // e.g. "tapcell R C", shown with a malformed line
+    // "" when the line is well formed, otherwise what is wrong with it.
+    std::function<std::string(const ScriptLine&)> check;
+    // "" when the line ran and held, otherwise why it failed.
+    std::function<std::string(ScriptContext&, const ScriptLine&)> run;
+};
+
+class ScriptCommands {
+  public:
+    ScriptCommands();  // with the built-in commands above
+    // Adds a command, or replaces the one of the same name.
+    void add(ScriptCommand command);
+    const ScriptCommand* find(const std::string& name) const;
+    // What `expect scene` compares with; by default the scene manager's current scene.
+    void setSceneNameHook(std::function<std::string()> hook) { sceneName_ = std::move(hook); }
+    std::string currentSceneName(Platform& platform) const;
+
+  private:
+    std::map<std::string, ScriptCommand> commands_;
+    std::function<std::string()> sceneName_;
+};
+
+struct ScriptProgram {
+    std::string name;
+    std::vector<ScriptLine> lines;
+};
+
+// Reads and checks a script. Returns 0 with the program filled in, or 2 after naming the
+// malformed line (or the unreadable file) on `err`.
+int parseScriptText(const ScriptCommands& commands, const std::string& text,
+                    const std::string& name, ScriptProgram& out, std::ostream& err);
+int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,
+                    std::ostream& err);
+// Runs a checked program: 0, or 1 after naming the failing line on `err`.
+int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err);
+// Both steps for a file.
+int runScriptFile(Platform& platform, const std::string& path, std::ostream& err);
+
+// Helpers for commands: numbers as script words, and the visible objects showing a text.
+bool parseScriptNumber(const std::string& word, float& out);
+bool parseScriptInt(const std::string& word, int& out);
+
+}  // namespace hb

@@ -1,0 +1,15 @@
+// The list of scene registrations, filled before main runs.
+#include "scenes/registry.h"
+
+namespace hb {
+
+std::vector<SceneRegistration>& sceneRegistrations() {
+    static std::vector<SceneRegistration> registrations;
+    return registrations;
+}
+
+void registerAllScenes(Platform& platform) {
+    for (SceneRegistration registration : sceneRegistrations()) registration(platform);
+}
+
+}  // namespace hb
