@@ -405,10 +405,38 @@ void Match::checkIfFinished() {
         endReason_ = end;
         return;
     }
+    if (personHasOnlyRefusedSteps()) {
+        // Nothing is face down and every step left would break the chasing limit: a person
+        // could never act again, so the side loses as if it could not move (a program-played
+        // side in the same spot gives up on its turn).
+        for (EndgameFlags& flags : endgame_) flags.huntingModeResult = inHuntingModeCheckResultNone;
+        board_.whoWins = board_.currentPlayTurn == 1 ? inHuntingModeCheckResultCpuWin
+                                                     : inHuntingModeCheckResultPlayerWin;
+        stopReason_ = stopReasonFinished;
+        endReason_ = MatchEnd::noLegalMove;
+        return;
+    }
     // The check is defined for the program on side 2; a program on side 1 gets its own run.
     runEndgameCheck(2);
     if (isComputerSide(1)) runEndgameCheck(1);
     if (isComputerSide(board_.currentPlayTurn)) board_.action = actionCheckPossiblePosition;
+}
+
+bool Match::personHasOnlyRefusedSteps() {
+    if (isComputerSide(board_.currentPlayTurn) || board_.uncoveredPieceCount < boardCells) {
+        return false;
+    }
+    PossibleMoveList moves;
+    listPossibleMoves(board_, moves);
+    if (moves.totalCount == 0) return false;  // the end test above has judged this case
+    for (int k = 1; k <= moves.totalCount; ++k) {
+        const PossibleMove& m = moves.at(k);
+        if (!m.isNoProgressMove) return false;  // a capture is never refused
+        const int count = hb::predictChasingCount(board_, chasing_, {m.rowBefore, m.colBefore},
+                                                  {m.rowAfter, m.colAfter});
+        if (count < settings_.forbidChasingSteps) return false;
+    }
+    return true;
 }
 
 void Match::runEndgameCheck(int turn) {

@@ -212,6 +212,7 @@ class Match {
     void finishMove();
     void endAction();
     void checkIfFinished();
+    bool personHasOnlyRefusedSteps();
     void runEndgameCheck(int turn);
     void updateNoProgressCount(bool plainStep);
     void updateChasing(CellPos from, CellPos to);

@@ -341,6 +341,24 @@ TEST(Chasing, ThirdChaseAllowedFourthRefusedCaptureAllowed) {
     EXPECT_FALSE(match.banners().chasingVisible);
 }
 
+TEST(Chasing, APersonLeftOnlyWithRefusedStepsLoses) {
+    // Red's rook chases the knight round a corner; the elephant on c4 closes the way out. After
+    // the third chase every step the rook has left would chase again, nothing is face down and
+    // nothing can be captured: red could never act again, so red loses.
+    Match match = matchAt("......../.n....../......../R.e..... b p=r", {whoFirstPlayer, 4, 4});
+    match.start();
+    for (const char* action : {"b2-b3", "a4-b4", "b3-a3", "b4-a4", "a3-b3", "a4-b4"}) {
+        play(match, action);
+    }
+    ASSERT_EQ(match.banners().chasingCount, 3);
+    ASSERT_FALSE(match.matchOver());
+    play(match, "b3-a3");
+    settle(match);
+    EXPECT_EQ(match.stopReason(), stopReasonFinished);
+    EXPECT_EQ(match.endReason(), MatchEnd::noLegalMove);
+    EXPECT_EQ(match.whoWins(), inHuntingModeCheckResultCpuWin);
+}
+
 TEST(Chasing, InterruptedChaseStartsAgainFromOne) {
     // After two chases red either moves its pawn or uncovers it; the knight wanders off and
     // back, and the rook's next chase counts 1.

@@ -1,0 +1,131 @@
+// A side of a match played by the computer.
+#include "opponent/computer_side.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "rules/board.h"
+#include "rules/chasing.h"
+#include "rules/endgame.h"
+
+namespace hb {
+
+void mirrorSides(BoardTable& board) {
+    std::swap(board.player1PieceColor, board.player2PieceColor);
+    board.currentPlayTurn = static_cast<int8_t>(3 - board.currentPlayTurn);
+    std::swap(board.playe1KingIsDead, board.playe2KingIsDead);
+    std::swap(board.player1AreaCount, board.player2AreaCount);
+}
+
+void refreshComputerBoard(const BoardTable& live, BoardTable& own, bool mirror) {
+    BoardTable fresh = live;
+    for (int r = 1; r <= boardRows; ++r) {
+        for (int c = 1; c <= boardColumns; ++c) {
+            Cell& x = fresh.at(r, c);
+            const Cell& kept = own.at(r, c);
+            x.threatenedRow = kept.threatenedRow;
+            x.threatenedCol = kept.threatenedCol;
+            x.threatenedDepth = kept.threatenedDepth;
+            x.threatenedName = kept.threatenedName;
+            x.threatenedPieceIndex = kept.threatenedPieceIndex;
+            x.threatenedRank = kept.threatenedRank;
+            x.threatenedScore = kept.threatenedScore;
+            x.unsafeRatio = kept.unsafeRatio;
+            x.unsafePosition = kept.unsafePosition;
+            x.hasSelected = kept.hasSelected;
+        }
+    }
+    if (mirror) mirrorSides(fresh);
+    own = fresh;
+}
+
+int MatchComputerView::huntingModeResult() const {
+    return match_.endgameFlags(side_).huntingModeResult;
+}
+bool MatchComputerView::useConnectionScore() const {
+    return match_.endgameFlags(side_).useConnectionScore;
+}
+bool MatchComputerView::chaseOppositeWeakPiecesFirst() const {
+    return match_.endgameFlags(side_).chaseOppositeWeakPiecesFirst;
+}
+
+int MatchComputerView::predictChasingCount(BoardTable& board, int fr, int fc, int tr,
+                                           int tc) const {
+    // The records go by colour, so the computer's own board reads as the match's.
+    return hb::predictChasingCount(board, match_.chasingState(), {fr, fc}, {tr, tc});
+}
+
+bool MatchComputerView::playerLastMoveCell(int& row, int& col) const {
+    const ChasingRecord& player =
+        match_.chasingState().of(match_.board().currentOppositePieceColor);
+    if (!player.hasDestination()) return false;
+    row = player.row;
+    col = player.col;
+    return true;
+}
+
+int MatchComputerView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                        PieceColor playerColor) const {
+    return hb::checkHuntingMode(board, computerColor, playerColor, true);
+}
+
+int FreshPositionView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                        PieceColor playerColor) const {
+    return hb::checkHuntingMode(board, computerColor, playerColor, true);
+}
+
+ComputerOpponent::ComputerOpponent(int side) : side_(side == 1 ? 1 : 2), cpu_(board_) {}
+
+void ComputerOpponent::beginTurn(Match& match) {
+    beginTurn(match.board());
+}
+
+void ComputerOpponent::beginTurn(const BoardTable& position) {
+    refreshComputerBoard(position, board_, side_ == 1);
+    cpu_.beginTurn();
+}
+
+namespace {
+// Slices are timed in the thread's own CPU time, so that another program taking the core for a
+// moment does not count as thinking.
+double threadMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+}  // namespace
+
+ThinkResult ComputerOpponent::thinkStep(const MatchView& view) {
+    ++slices_;
+    const uint64_t nodesBefore = cpu_.nodes();
+    const double start = sliceTimes_ ? threadMilliseconds() : 0;
+    const ThinkResult result = cpu_.cpuThinkStep(view);
+    if (sliceTimes_) sliceTimes_->push_back(static_cast<float>(threadMilliseconds() - start));
+    maxSliceNodes_ = std::max(maxSliceNodes_, cpu_.nodes() - nodesBefore);
+    return result;
+}
+
+void ComputerOpponent::thinkStep(Match& match) {
+    const MatchComputerView view(match, side_);
+    const ThinkResult result = thinkStep(view);
+    if (result == ThinkResult::thinking) return;
+    if (result == ThinkResult::action) {
+        const CpuAction& a = cpu_.action();
+        const CellPos from =
+            a.kind == MoveKind::uncover ? CellPos{} : CellPos{a.rowBefore, a.colBefore};
+        const CellPos to{a.rowAfter, a.colAfter};
+        if (a.kind == MoveKind::step &&
+            match.predictChasingCount(from, to, false) >= match.forbidChasingSteps()) {
+            ++chasingViolations_;
+        }
+        if (match.startAction(from, to)) return;
+        ++refused_;
+    }
+    match.giveUp();
+}
+
+void ComputerOpponent::onOwnMoveLanded(Match& match) {
+    cpu_.recentPositions().checkRecentPosition(match.board(), false);
+}
+
+}  // namespace hb

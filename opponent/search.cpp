@@ -1,0 +1,296 @@
+// The computer's look-ahead. Moves are made and taken back on the live board, five fields each.
+#include "opponent/search.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "opponent/evaluation.h"
+#include "opponent/move_gen.h"
+
+namespace hb {
+
+using fast::Move;
+using fast::MoveList;
+
+namespace {
+
+constexpr bool isInfinite(int64_t v) {
+    return v == infiniteScore || v == -infiniteScore;
+}
+
+// Value of stopping here for the side to move: material, less the side's most valuable piece that
+// is attacked (unless nothing moved since the last pass).
+int64_t horizonValue(const SearchContext& ctx, const BoardTable& b, bool afterPass,
+                     bool computerToMove) {
+    const int64_t h = b.totalScore;
+    if (afterPass || !fast::isFaceUp(b.currentPlayerPieceColor)) return h;
+    const Cell* flat = &b.cells[0][0];
+    int largest = 0;
+    for (CellBits own = ctx.bits.faceUp[b.currentPlayerPieceColor]; own != 0; own &= own - 1) {
+        const int at = __builtin_ctz(own);
+        if (flat[at].pieceScore <= largest) continue;
+        if (findThreateningPiece(b, ctx.bits, at) != PieceKind::none) largest = flat[at].pieceScore;
+    }
+    return computerToMove ? h - largest : h + largest;
+}
+
+// The trim rule of a node: the previous cell is the destination of the move that led here.
+TrimRule trimRuleFor(const BoardTable& b, int maxDepth, int depth, int prevRow, int prevCol) {
+    TrimRule rule;
+    rule.keepFirst = b.uncoveredPieceCount >= boardCells;
+    if (prevRow == 0) return rule;
+    const Cell& prev = b.at(prevRow, prevCol);
+    if (prev.pieceColor != pieceColorNone && prev.pieceName == PieceKind::cannon) return rule;
+    rule.keepAll = false;
+    rule.prevRow = prevRow;
+    rule.prevCol = prevCol;
+    rule.prevArea = prev.areaIndex;
+    rule.reach = maxDepth - depth >= 3 ? 2 : maxDepth - depth;
+    return rule;
+}
+
+// A node at the horizon, when nothing depends on the order in which its values come: the best of
+// its moves valued at the horizon, and of the pass. A move whose material cannot beat the best so
+// far is not looked at further (being attacked only lowers it), and the pass is worth at most the
+// material for the side to move, so it is valued only when no move reaches that. The result is
+// the same as valuing everything in order; the moves are valued as they are generated.
+template <bool trimmed>
+int64_t horizonNode(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+                    int prevCol, bool computerToMove) {
+    BoardTable& b = ctx.board;
+    const Cell* flat = &b.cells[0][0];
+    const bool passAvailable = b.uncoveredPieceCount < boardCells;
+    const int64_t openBound = computerToMove ? -infiniteScore : infiniteScore;
+    int64_t best = openBound;
+    TrimRule rule;
+    if constexpr (trimmed) rule = trimRuleFor(b, maxDepth, depth, prevRow, prevCol);
+    const bool anyMove =
+        forEachMove<trimmed>(b, ctx.bits, rule, [&](int f, int t, bool step) HB_ALWAYS_INLINE {
+            ++ctx.nodes;
+            const Cell& from = flat[f];
+            const Cell& to = flat[t];
+            const int64_t gain = step ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
+            const int64_t material = b.totalScore + gain;
+            if (computerToMove ? material <= best : material >= best) return;
+            ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, !step, to.pieceColor,
+                                to.pieceName);
+            const bool attacked = findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none;
+            ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, !step, to.pieceColor,
+                                to.pieceName);
+            const int64_t value = !attacked        ? material
+                                  : computerToMove ? material - from.pieceScore
+                                                   : material + from.pieceScore;
+            if (computerToMove ? value > best : value < best) best = value;
+        });
+    if (!anyMove) {
+        // Nothing to step or capture at the horizon: lost, or worth its material.
+        if (!passAvailable) return computerToMove ? -(winScore - depth) : winScore - depth;
+        return horizonValue(ctx, b, afterPass, computerToMove);
+    }
+    if (passAvailable && (computerToMove ? best < b.totalScore : best > b.totalScore)) {
+        const int64_t h = horizonValue(ctx, b, afterPass, computerToMove);
+        if (computerToMove ? h > best : h < best) best = h;
+    }
+    return best;
+}
+
+template <bool trimmed>
+int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+               int prevCol) {
+    BoardTable& b = ctx.board;
+    const bool computerToMove = b.currentPlayerPieceColor == b.player2PieceColor;
+    const int nodeTurn = b.currentPlayTurn;
+    const int64_t openBound = computerToMove ? -infiniteScore : infiniteScore;
+    int64_t best = openBound;
+    auto better = [computerToMove](int64_t value, int64_t than) {
+        if (isInfinite(value)) return false;
+        return computerToMove ? value > than : value < than;
+    };
+    auto pass = [&]() {
+        ++ctx.nodes;
+        fast::switchTurn(b);
+        b.uncoveredPieceCount += 1;
+        const int64_t v = search<trimmed>(ctx, maxDepth, depth + 1, true, prevRow, prevCol);
+        b.uncoveredPieceCount -= 1;
+        fast::switchTurn(b, nodeTurn);
+        return v;
+    };
+
+    // Step 1. The side's steps and captures.
+    if (maxDepth - depth <= 0 && !(!computerToMove && depth == 2 && ctx.useConnectionScore)) {
+        return horizonNode<trimmed>(ctx, maxDepth, depth, afterPass, prevRow, prevCol,
+                                    computerToMove);
+    }
+
+    // The trimmed search lists only the moves it lets through.
+    MoveList list;
+    bool anyMove;
+    if constexpr (trimmed) {
+        anyMove =
+            listMoves<true>(b, ctx.bits, list, trimRuleFor(b, maxDepth, depth, prevRow, prevCol));
+    } else {
+        anyMove = listMoves<false>(b, ctx.bits, list);
+    }
+
+    // Step 2. Nothing to step or capture: lost when nothing is left to uncover, else pass.
+    if (!anyMove) {
+        int64_t value;
+        if (b.uncoveredPieceCount >= boardCells) {
+            value = computerToMove ? -(winScore - depth) : winScore - depth;
+        } else if (afterPass || maxDepth - depth <= 0) {
+            value = horizonValue(ctx, b, afterPass, computerToMove);
+        } else {
+            value = pass();
+        }
+        return isInfinite(value) ? openBound : value;
+    }
+
+    // Step 3. The pass comes first while anything is covered.
+    if (b.uncoveredPieceCount < boardCells) {
+        const int64_t value =
+            maxDepth - depth <= 0 ? horizonValue(ctx, b, afterPass, computerToMove) : pass();
+        if (better(value, best)) best = value;
+    }
+
+    // Step 4. Every move in list order, made and taken back in place.
+    const PieceColor opponentColor = b.currentOppositePieceColor;
+    for (int i = 0; i < list.totalCount; ++i) {
+        const Move& m = list.moves[i];
+        const int f = cellIndex(m.rowBefore, m.colBefore), t = cellIndex(m.rowAfter, m.colAfter);
+        Cell& from = b.at(m.rowBefore, m.colBefore);
+        Cell& to = b.at(m.rowAfter, m.colAfter);
+        const bool capture = !m.isNoProgressMove;
+        const PieceColor moverColor = from.pieceColor;
+        const PieceKind moverKind = from.pieceName;
+        const PieceColor victimColor = to.pieceColor;
+        const PieceKind victimKind = to.pieceName;
+        const int64_t gain = !capture ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
+        ++ctx.nodes;
+
+        int64_t value;
+        if (maxDepth - depth <= 0) {
+            // At the horizon the move is valued on the bitboards alone: its material, less the
+            // mover when it lands where it can be taken. The cells would read the same.
+            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
+            value = b.totalScore + gain;
+            if (findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none) {
+                value += computerToMove ? -from.pieceScore : from.pieceScore;
+            }
+            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
+        } else {
+            const fast::PieceFields saved = fast::savePiece(to);
+            fast::copyPiece(to, from);
+            from.pieceColor = pieceColorNone;
+            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
+            if (capture) b.deadPiecesCount[opponentColor] += 1;
+            b.totalScore += gain;
+
+            fast::switchTurn(b);
+            if constexpr (trimmed) {
+                value = search<trimmed>(ctx, maxDepth, depth + 1, false, m.rowAfter, m.colAfter);
+            } else {
+                value = search<trimmed>(ctx, maxDepth, depth + 1, false, prevRow, prevCol);
+            }
+            fast::switchTurn(b, nodeTurn);
+
+            b.totalScore -= gain;
+            if (capture) b.deadPiecesCount[opponentColor] -= 1;
+            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
+            fast::copyPiece(from, to);
+            fast::restorePiece(to, saved);
+        }
+
+        if (better(value, best)) {
+            best = value;
+            if (!computerToMove && depth == 2 && ctx.useConnectionScore) {
+                ctx.childConnectionScore = getAllPiecesConnectionScore(
+                    b, 0, 0, m.isNoProgressMove, 0, false, ctx.chaseOppositeWeakPiecesFirst);
+            }
+        }
+    }
+
+    // Step 5.
+    return best;
+}
+
+}  // namespace
+
+int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+                   int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
+    ctx.bits.compute(ctx.board);
+    const int64_t value = search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "fullSearch must leave the board as it found it");
+    return value;
+}
+
+int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+                   int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
+    ctx.bits.compute(ctx.board);
+    const int64_t value = search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "trimSearch must leave the board as it found it");
+    return value;
+}
+
+void clearThreatRecords(BoardTable& board) {
+    for (auto& row : board.cells) {
+        for (Cell& cell : row) {
+            cell.threatenedRow = 0;
+            cell.threatenedDepth = noThreatDepth;
+            cell.threatenedScore = -1;
+        }
+    }
+}
+
+void propagateThreats(SearchContext& ctx, int maxDepth, int depth) {
+    BoardTable& b = ctx.board;
+    MoveList list;
+    fast::listPossibleMoves(b, list);
+    for (int i = 0; i < list.totalCount; ++i) {
+        const Move& m = list.moves[i];
+        Cell& from = b.at(m.rowBefore, m.colBefore);
+        Cell& to = b.at(m.rowAfter, m.colAfter);
+        if (!m.isNoProgressMove && (to.threatenedRow == 0 || depth < to.threatenedDepth ||
+                                    from.pieceScore > to.threatenedScore)) {
+            to.threatenedRow = m.rowBefore;
+            to.threatenedCol = m.colBefore;
+            to.threatenedDepth = static_cast<int8_t>(depth);
+            to.threatenedName = from.pieceName;
+            to.threatenedPieceIndex = from.pieceIndex;
+            to.threatenedScore = from.pieceScore;
+            to.threatenedRank = from.pieceRank;
+        }
+        if (maxDepth - depth > 0) {
+            // The player moves again at once: no side switch and no capture bookkeeping.
+            const fast::PieceFields saved = fast::savePiece(to);
+            fast::copyPiece(to, from);
+            from.pieceColor = pieceColorNone;
+            ++ctx.nodes;
+            propagateThreats(ctx, maxDepth, depth + 1);
+            fast::copyPiece(from, to);
+            fast::restorePiece(to, saved);
+        }
+    }
+}
+
+void simulateCapturesOnSquare(BoardTable& copy, int row, int col) {
+    MoveList list;
+    fast::listPossibleMoves(copy, list);
+    for (int i = 0; i < list.totalCount; ++i) {
+        const Move& m = list.moves[i];
+        if (m.isNoProgressMove || m.rowAfter != row || m.colAfter != col) continue;
+        // The list was made at entry: an origin emptied by a deeper exchange copies an empty cell.
+        Cell& from = copy.at(m.rowBefore, m.colBefore);
+        fast::copyPiece(copy.at(row, col), from);
+        from.pieceColor = pieceColorNone;
+        fast::switchTurn(copy);
+        simulateCapturesOnSquare(copy, row, col);
+    }
+}
+
+}  // namespace hb

@@ -1,0 +1,176 @@
+// Whole matches between two programs through the match object.
+#include "opponent/selfplay.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "opponent/computer_side.h"
+#include "rules/moves.h"
+#include "rules/notation.h"
+#include "rules/random.h"
+
+namespace hb {
+
+bool PlayerSpec::parse(const std::string& text, PlayerSpec& spec, std::string& error) {
+    if (text == "random") {
+        spec = {PlayerKind::random, 0};
+        return true;
+    }
+    if (text == "greedy") {
+        spec = {PlayerKind::greedy, 0};
+        return true;
+    }
+    if (text.size() == 4 && text.compare(0, 3, "ai:") == 0 && text[3] >= '2' && text[3] <= '4') {
+        spec = {PlayerKind::computer, text[3] - '0'};
+        return true;
+    }
+    error = "a side is ai:2, ai:3, ai:4, random or greedy, not \"" + text + "\"";
+    return false;
+}
+
+std::string PlayerSpec::name() const {
+    switch (kind) {
+        case PlayerKind::random:
+            return "random";
+        case PlayerKind::greedy:
+            return "greedy";
+        default:
+            return "ai:" + std::to_string(depth);
+    }
+}
+
+uint64_t selfPlayMatchSeed(uint64_t seed, int index) {
+    uint64_t z = seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(index) + 1;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+namespace {
+
+// A side that picks uniformly among the actions a person could take: every uncover, and every
+// step and capture the chasing rule lets through. The greedy one first takes the most valuable
+// piece it can.
+class SimpleSide : public ComputerSide {
+  public:
+    explicit SimpleSide(bool greedy) : greedy_(greedy) {}
+
+    void thinkStep(Match& match) override {
+        const BoardTable& b = match.board();
+        PossibleMoveList moves;
+        listPossibleMoves(b, moves);
+        if (greedy_) {
+            int best = 0, bestScore = -1;
+            for (int k = 1; k <= moves.totalCount; ++k) {
+                const PossibleMove& m = moves.at(k);
+                const int score = b.at(m.rowAfter, m.colAfter).pieceScore;
+                if (!m.isNoProgressMove && score > bestScore) {
+                    best = k;
+                    bestScore = score;
+                }
+            }
+            if (best != 0) {
+                const PossibleMove& m = moves.at(best);
+                match.startAction({m.rowBefore, m.colBefore}, {m.rowAfter, m.colAfter});
+                return;
+            }
+        }
+        CellPos from[maxPossibleMoves + boardCells], to[maxPossibleMoves + boardCells];
+        int n = 0;
+        for (int k = 1; k <= moves.totalCount; ++k) {
+            const PossibleMove& m = moves.at(k);
+            const CellPos f{m.rowBefore, m.colBefore}, t{m.rowAfter, m.colAfter};
+            if (m.isNoProgressMove &&
+                match.predictChasingCount(f, t, false) >= match.forbidChasingSteps()) {
+                continue;
+            }
+            from[n] = f;
+            to[n++] = t;
+        }
+        for (int r = 1; r <= boardRows; ++r) {
+            for (int c = 1; c <= boardColumns; ++c) {
+                if (!isCoveredColor(b.at(r, c).pieceColor)) continue;
+                from[n] = {};
+                to[n++] = {r, c};
+            }
+        }
+        if (n == 0) {
+            match.giveUp();
+            return;
+        }
+        const int pick = random(n) - 1;
+        match.startAction(from[pick], to[pick]);
+    }
+
+  private:
+    bool greedy_;
+};
+
+}  // namespace
+
+SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint64_t seed, int index,
+                                 bool timeSlices) {
+    SelfPlayResult result;
+    result.aSide = index % 2 == 0 ? 2 : 1;
+    programRandom().seed(selfPlayMatchSeed(seed, index));
+
+    MatchSettings settings;
+    settings.whoFirstSetting = whoFirstCpu;
+    Match match(settings);
+    match.setAnimated(false);
+
+    std::unique_ptr<ComputerSide> sides[3];
+    ComputerOpponent* computers[3] = {nullptr, nullptr, nullptr};
+    for (int side = 1; side <= 2; ++side) {
+        const PlayerSpec& spec = (side == result.aSide) ? a : b;
+        if (spec.kind == PlayerKind::computer) {
+            auto cpu = std::make_unique<ComputerOpponent>(side);
+            cpu->player().setSearchDepth(spec.depth);
+            if (timeSlices) cpu->setSliceTimes(&result.sliceMs);
+            computers[side] = cpu.get();
+            sides[side] = std::move(cpu);
+        } else {
+            sides[side] = std::make_unique<SimpleSide>(spec.kind == PlayerKind::greedy);
+        }
+        match.setComputerSide(side, sides[side].get());
+    }
+
+    match.deal();
+    match.start();
+    int framesThisTurn = 0;
+    int lastPlies = 0;
+    while (!match.matchOver()) {
+        match.step();
+        if (match.actionsCompleted() != lastPlies) {
+            lastPlies = match.actionsCompleted();
+            framesThisTurn = 0;
+        } else if (++framesThisTurn > 100000) {
+            result.stuckTurn = true;
+            break;
+        }
+        if (match.actionsCompleted() > maxSelfPlayPlies) {
+            result.tooLong = true;
+            break;
+        }
+    }
+
+    result.plies = match.actionsCompleted();
+    result.finalPosition = formatPosition(match.board());
+    result.whoWins = match.whoWins();
+    result.end = match.endReason();
+    const int sideWon = result.whoWins == inHuntingModeCheckResultPlayerWin ? 1
+                        : result.whoWins == inHuntingModeCheckResultCpuWin  ? 2
+                                                                            : 0;
+    result.winner = sideWon == 0 ? 0 : (sideWon == result.aSide ? 1 : 2);
+    for (ComputerOpponent* cpu : computers) {
+        if (!cpu) continue;
+        result.slices += cpu->slices();
+        result.nodes += cpu->player().nodes();
+        result.maxSliceNodes = std::max(result.maxSliceNodes, cpu->maxSliceNodes());
+        result.refusedActions += cpu->refusedActions();
+        result.chasingViolations += cpu->chasingViolations();
+    }
+    return result;
+}
+
+}  // namespace hb
