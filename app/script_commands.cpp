@@ -50,6 +50,22 @@ void addGameScriptCommands(Platform& platform) {
                ctx.platform.tap(at.x, at.y);
                return std::string();
            }});
+    c.add({"image", "image NAME FILE",
+           [](const ScriptLine& l) {
+               return l.args.size() == 2 ? std::string() : std::string("takes NAME FILE");
+           },
+           [](ScriptContext& ctx, const ScriptLine& l) {
+               auto found = findObjects(ctx.platform.display().root(), [&](const DisplayObject& o) {
+                   return o.name == l.args[0] && o.isShown() &&
+                          (o.kind() == DisplayKind::Image || o.kind() == DisplayKind::Sprite);
+               });
+               for (DisplayObject* o : found) {
+                   if (static_cast<Image*>(o)->file() == l.args[1]) return std::string();
+               }
+               return found.empty() ? "no picture named " + l.args[0] + " is shown"
+                                    : "the picture " + l.args[0] + " shows " +
+                                          static_cast<Image*>(found.front())->file();
+           }});
     c.add({"overlay", "overlay NAME",
            [](const ScriptLine& l) {
                return l.args.size() == 1 ? std::string() : std::string("takes NAME or none");
