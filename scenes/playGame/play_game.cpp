@@ -1,0 +1,957 @@
+// The play scene: creation in drawing order, the layout for each orientation, what the match
+// shows, the frame driver, touches and piece animations.
+//
+// The scene's header comes first: the computer's inline move rules must be seen before those of
+// rules/moves.h, or their unqualified calls become ambiguous.
+#include "scenes/playGame/play_game.h"
+
+#include "scenes/playGame/play_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/debug_log.h"
+#include "app/globals.h"
+#include "app/scale_mode.h"
+#include "app/sounds.h"
+#include "data/capital_list.h"
+#include "data/translations.h"
+#include "opponent/difficulty.h"
+#include "platform/platform.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+#include "rules/notation.h"
+#include "rules/random.h"
+#include "scenes/playGame/play_style.h"
+
+namespace hb {
+
+PlayGame::PlayGame() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Creation, in the order the scene is drawn.
+
+void PlayGame::create(const SceneEvent&) {
+    // Every random draw of the round (covers, deal, search depth, the computer's choices) follows
+    // from the clock, which headless runs fix, so a script plays the same match every time.
+    programRandom().seed(static_cast<uint64_t>(platform().timeSeconds()));
+
+    const DeviceOrientation o = device().orientation();
+    if (!isFlat(o)) currentSystemOrientation = orientationName(o);
+
+    if (myGameSettings.piecesType == 4) myGameSettings.piecesType = 3;
+    piecesType_ = normalizedPiecesType(myGameSettings.piecesType);
+    coverFrames_ = piecesType_ == 3 ? 7 : 1;
+    boardType_ = normalizedBoardType(myGameSettings.boardType);
+    bestOfThree_ = bestOfThreeMode(myGameSettings);
+    cityNo_ = std::clamp(myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
+
+    MatchSettings settings;
+    settings.whoFirstSetting = myGameSettings.whoFirstSetting;
+    settings.noProgressSetting = myGameSettings.noProgressSetting;
+    settings.forbidChasingSteps = myGameSettings.forbidChasingSteps;
+    match_ = Match(settings);
+    match_.setObserver(this);
+    match_.setComputerSide(2, &opponent_);
+    match_.setAnimated(true);
+
+    const ScreenMetrics& m = screen();
+    geometry_ = boardGeometry(m.centerX, m.centerY, isPortraitOrientation(currentSystemOrientation),
+                              piecesType_);
+
+    buildBackgrounds();
+    loadPieceSheets();
+    buildInfoPanels();
+    buildBoardImages();
+    buildBanners();
+    lastMoveMarker_ =
+        display().newImage(view(), "pieceLastMove.png", -m.contentWidth, -m.contentHeight);
+    lastMoveMarker_->alpha = lastMoveMarkerAlpha(boardType_);
+    lastMoveMarker_->name = "lastMoveMarker";
+    buildBoardPieces();
+    selectionMarker_ = display().newImage(view(), "pieceHighlight.png");
+    selectionMarker_->isVisible = false;
+    selectionMarker_->name = "selectionMarker";
+    match_.deal();
+    placeDealtPieces();
+    buildIndicators();
+    buildRoundTable();
+    buildButtons();
+    // The side panels come at the first uncover and lie above all of the above; the dialogs lie
+    // above everything.
+    sidePanelLayer_ = display().newGroup(view());
+    dialogLayer_ = display().newGroup(view());
+    layoutPlayScene(false);
+
+    keyListener_ = addKeyListener([this](const KeyEvent& k) { return onBackKey(k); });
+    match_.start();
+    debugLog("playGame:created,searchDepth:" + std::to_string(opponent_.player().searchDepth()));
+}
+
+void PlayGame::buildBackgrounds() {
+    const ScreenMetrics& m = screen();
+    const char* files[2] = {"playGameBackground.jpg", "playGameBackgroundP.jpg"};
+    for (int i = 0; i < 2; ++i) {
+        Image* bg =
+            display().newImageRect(view(), files[i], m.actualContentWidth, m.actualContentHeight);
+        bg->setPosition(m.screenOriginX + m.actualContentWidth / 2,
+                        m.screenOriginY + m.actualContentHeight / 2);
+        backgrounds_[i] = bg;
+    }
+}
+
+void PlayGame::loadPieceSheets() {
+    const PieceStyleFiles& f = pieceStyleFiles(piecesType_);
+    pieceSheets_[pieceColorRed] = display().newImageSheet(f.red, 81, 90, pieceKindCount);
+    pieceSheets_[pieceColorBlack] = display().newImageSheet(f.black, 81, 90, pieceKindCount);
+    coverSheet_ = display().newImageSheet(f.cover, 81, 90, coverFrames_);
+}
+
+void PlayGame::buildInfoPanels() {
+    for (int turn = 1; turn <= 2; ++turn) {
+        InfoPanel& p = infoPanels_[turn];
+        Image* base = display().newImage(view(), "infoBase.png");
+        base->setScale(0.6f, 0.75f);
+        Image* highlighted = display().newImage(view(), "infoBaseHighlighted.png");
+        highlighted->setScale(0.6f, 0.75f);
+        Image* flag = display().newImage(view(), turn == 1 ? "flagPlayer.png" : "flagOpponent.png");
+        flag->setScale(0.6f);
+        p.parts[partBase] = base;
+        p.parts[partHighlighted] = highlighted;
+        p.parts[partFlag] = flag;
+        for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+            Image* king = display().newImage(view(), pieceSheets_[c], 1);
+            king->setScale(0.6f);
+            king->isVisible = false;
+            p.parts[c == pieceColorRed ? partRedKing : partBlackKing] = king;
+        }
+        TextOptions t;
+        t.text = std::string(tr(turn == 1 ? "Player" : "Opponent"));
+        t.fontSize = fontSizeFor(24, 32);
+        t.font = Font::systemBold();
+        t.color = turn == 1 ? Color{0.7f, 0.4f, 0, 1} : Color{0, 0.4f, 0.6f, 1};
+        p.parts[partName] = display().newEmbossedText(view(), t);
+        // The side to move first is not known yet: the player's panel starts lit.
+        base->alpha = turn == 1 ? 0 : dimAlpha;
+        highlighted->alpha = turn == 1 ? 1 : 0;
+        base->name = turn == 1 ? "playerInfoPanel" : "opponentInfoPanel";
+    }
+    placeInfoPanels(true);
+}
+
+void PlayGame::placeInfoPanels(bool first) {
+    for (int turn = 1; turn <= 2; ++turn) {
+        InfoPanel& p = infoPanels_[turn];
+        const Image* base = static_cast<const Image*>(p.parts[partBase]);
+        const Vec2 home = infoPanelHome(geometry_, turn, base->width(), base->height());
+        if (first) {
+            const float half = base->width() * 0.6f / 2;
+            const float outward = turn == 1 ? -1.f : 1.f;
+            const float innerEnd = home.x - outward * half;
+            const Vec2 at[infoPartCount] = {
+                home,
+                home,
+                {home.x + outward * half, home.y},
+                {innerEnd + outward * 26.5f, home.y},
+                {innerEnd + outward * 26.5f, home.y},
+                {home.x + outward * 20, home.y},
+            };
+            for (int i = 0; i < infoPartCount; ++i) {
+                p.parts[i]->setPosition(at[i].x, at[i].y);
+                p.partHome[i] = at[i];
+            }
+        } else {
+            const float dx = home.x - p.home.x, dy = home.y - p.home.y;
+            for (int i = 0; i < infoPartCount; ++i) {
+                // A highlight tween still running would carry a part back to its old place.
+                transitions().cancelAll(p.parts[i]);
+                p.parts[i]->x += dx;
+                p.parts[i]->y += dy;
+                p.partHome[i].x += dx;
+                p.partHome[i].y += dy;
+            }
+        }
+        p.home = home;
+    }
+    if (!first && shown_) showTurnHighlight();
+}
+
+void PlayGame::buildBoardImages() {
+    const BoardStyleFiles& f = boardStyleFiles(boardType_);
+    const char* files[2] = {f.landscape, f.portrait};
+    for (int i = 0; i < 2; ++i) {
+        boardImages_[i] =
+            display().newImage(view(), files[i], geometry_.centerX, geometry_.centerY);
+        boardImages_[i]->alpha = boardAlpha(boardType_);
+    }
+    const int shownIndex = geometry_.portrait ? 1 : 0;
+    boardImages_[1 - shownIndex]->isVisible = false;
+    boardImage_ = boardImages_[shownIndex];
+    boardImage_->name = "boardImage";
+}
+
+void PlayGame::buildBanners() {
+    auto banner = [this](Rect*& rect, Text*& text, const char* name) {
+        rect = display().newRoundedRect(view(), geometry_.centerX, 0, 360, 40, 8);
+        rect->setFillColor(0.91f, 0.80f, 0.52f);
+        rect->alpha = 0.7f;
+        rect->isVisible = false;
+        rect->name = name;
+        TextOptions t;
+        t.fontSize = fontSizeFor(24, 28);
+        t.font = Font::systemBold();
+        t.color = Color{0.17f, 0.13f, 0.09f, 1};
+        text = display().newEmbossedText(view(), t);
+        text->isVisible = false;
+    };
+    banner(noProgressBanner_, noProgressText_, "noProgressBanner");
+    banner(chasingBanner_, chasingText_, "chasingBanner");
+}
+
+void PlayGame::buildBoardPieces() {
+    for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+        for (int i = 1; i <= piecesPerSide; ++i) {
+            BoardPiece& p = boardPieces_[c][i];
+            const int kind = static_cast<int>(kindOfPieceIndex(i));
+            p.pieceImg = display().newImage(view(), pieceSheets_[c], kind);
+            p.pieceImg->isVisible = false;
+            const int cover = coverFrames_ > 1 ? random(coverFrames_) : 1;
+            p.backImg = display().newImage(view(), coverSheet_, cover);
+            p.backImg->name = "pieceCover";
+        }
+    }
+    for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+        for (int i = 1; i <= piecesPerSide; ++i) {
+            BoardPiece& p = boardPieces_[c][i];
+            p.movingPieceImg =
+                display().newImage(view(), pieceSheets_[c], static_cast<int>(kindOfPieceIndex(i)));
+            p.movingPieceImg->isVisible = false;
+        }
+    }
+}
+
+void PlayGame::placeDealtPieces() {
+    const BoardTable& b = match_.board();
+    for (int r = 1; r <= boardRows; ++r) {
+        for (int c = 1; c <= boardColumns; ++c) {
+            const Cell& cell = b.at(r, c);
+            if (cell.pieceColor == pieceColorNone) continue;
+            const BoardPiece& p = boardPieces_[armyOf(cell.pieceColor)][cell.pieceIndex];
+            const Vec2 at = geometry_.cellCentre(r, c);
+            p.pieceImg->setPosition(at.x, at.y);
+            p.backImg->setPosition(at.x, at.y);
+        }
+    }
+}
+
+void PlayGame::buildIndicators() {
+    const ImageSheet inner = display().newImageSheet("spinnerInnerSheet.png", 72, 73, 8);
+    for (int k = 1; k <= 8; ++k) {
+        spinnerInner_[k] = display().newImage(view(), inner, k);
+        spinnerInner_[k]->setPosition(geometry_.centerX, geometry_.centerY);
+        spinnerInner_[k]->isVisible = false;
+        spinnerInner_[k]->name = "spinnerSegment";
+    }
+    spinnerRing_ =
+        display().newImage(view(), "spinnerSheet.png", geometry_.centerX, geometry_.centerY);
+    spinnerRing_->isVisible = false;
+    spinnerRing_->name = "thinkingSpinner";
+    sandGlass_ =
+        display().newImage(view(), "sandGlass.png", geometry_.centerX, infoPanels_[2].home.y - 12);
+    sandGlass_->alpha = 0.8f;
+    sandGlass_->yScale = 0.8f;
+    sandGlass_->isVisible = false;
+    sandGlass_->name = "sandGlass";
+}
+
+void PlayGame::buildRoundTable() {
+    const std::string city(cityName(cityNo_, language));
+    TextOptions t;
+    t.text = city;
+    t.font = Font::systemBold();
+    if (!bestOfThree_) {
+        t.fontSize = fontSizeFor(28, 32);
+        t.color = Color{0.12f, 0.35f, 0.16f, 1};
+        cityNameText_ = display().newText(view(), t);
+    } else {
+        roundTable_ = display().newImage(view(), "roundTable.png");
+        roundTable_->name = "roundTable";
+        TextOptions label;
+        label.fontSize = 20;
+        label.font = Font::systemBold();
+        label.color = Color{0.17f, 0.13f, 0.09f, 1};
+        label.text = std::string(tr("Player"));
+        playerTxt_ = display().newText(view(), label);
+        label.text = std::string(tr("Opponent"));
+        opponentTxt_ = display().newText(view(), label);
+        t.fontSize = 20;
+        t.color = Color{0.12f, 0.35f, 0.16f, 1};
+        cityNameText_ = display().newText(view(), t);
+        cityNameText_->anchorX = 0;
+        for (int side = 1; side <= 2; ++side) {
+            for (int k = 1; k <= 3; ++k) {
+                Image* f =
+                    display().newImage(view(), side == 1 ? "flagPlayer.png" : "flagOpponent.png");
+                f->setScale(0.3f);
+                f->isVisible = false;
+                f->name = side == 1 ? "roundFlagPlayer" : "roundFlagOpponent";
+                roundFlags_[side][k] = f;
+            }
+        }
+        currentRoundRectangle_ = display().newRoundedRect(view(), 0, 0, 40, 100, 4);
+        currentRoundRectangle_->setNoFill();
+        currentRoundRectangle_->setStrokeColor(0.75f, 0.08f, 0.06f, 0.6f);
+        currentRoundRectangle_->setStrokeWidth(4);
+        TextOptions title;
+        title.text = std::string(tr("Round")) + " " + std::to_string(myGameSettings.currentRound);
+        title.fontSize = 96;
+        title.font = Font::systemBold();
+        title.color = Color{0.95f, 0.67f, 0, 1};
+        roundTitle_ = display().newEmbossedText(view(), title);
+        roundTitle_->setPosition(screen().centerX, -128);
+        roundTitle_->name = "roundTitle";
+    }
+    cityNameText_->name = "cityNameText";
+    // The strength of the computer is fixed for the round when the scene is made.
+    opponent_.player().setSearchDepth(chooseSearchDepth(myGameSettings.becomeKingCount,
+                                                        myGameSettings.finishedCityIndex,
+                                                        myGameSettings.continuousLoseRounds));
+    opponent_.player().setDifficultyLevel(myGameSettings.difficultyLevelSetting);
+}
+
+void PlayGame::buildButtons() {
+    ButtonOptions pause;
+    pause.defaultFile = "pauseIcon.png";
+    pause.onRelease = [this](Button&) { pressPauseButton(); };
+    pauseButton_ = display().newButton(view(), pause);
+    pauseButton_->name = "pauseButton";
+
+    ButtonOptions offer;
+    offer.defaultFile = "buttonS.png";
+    offer.label = offerLabel(OfferButton::surrender);
+    offer.fontSize = fontSizeFor(28, 32);
+    offer.labelColor = goldText;
+    offer.labelOverColor = pressedText;
+    offer.onRelease = [this](Button&) { pressOfferButton(); };
+    offerButton_ = display().newButton(view(), offer);
+    offerButton_->setScale(0.8f);
+    offerButton_->isVisible = false;
+    offerButton_->name = "offerButton";
+
+    const ImageSheet flags = display().newImageSheet("flagWithWind.png", 69, 73, 4);
+    // One cycle every half second; any lively waving serves.
+    wavingFlag_ = display().newSprite(view(), flags, {.start = 1, .count = 4, .timeMs = 500});
+    wavingFlag_->isVisible = false;
+    wavingFlag_->name = "wavingFlag";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout for the orientation in force, at creation and after every turn of the device.
+
+Vec2 PlayGame::boardTopLeft() const {
+    return {boardImage_->x - boardImage_->width() / 2, boardImage_->y - boardImage_->height() / 2};
+}
+
+Vec2 PlayGame::boardTopRight() const {
+    return {boardImage_->x + boardImage_->width() / 2, boardImage_->y - boardImage_->height() / 2};
+}
+
+void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
+    const ScreenMetrics& m = screen();
+    const SafeAreaInsets& insets = device().insets();
+    leftInset_ = insets.left;
+    rightInset_ = insets.right;
+    topInset_ = insets.top;
+    const bool portrait = isPortraitOrientation(currentSystemOrientation);
+    const int shown = portrait ? 1 : 0;
+
+    for (int i = 0; i < 2; ++i) {
+        backgrounds_[i]->isVisible = i == shown;
+        boardImages_[i]->isVisible = i == shown;
+    }
+    static_cast<Image*>(backgrounds_[shown])->setSize(m.actualContentWidth, m.actualContentHeight);
+    backgrounds_[shown]->setPosition(m.screenOriginX + m.actualContentWidth / 2,
+                                     m.screenOriginY + m.actualContentHeight / 2);
+    boardImage_->name.clear();
+    boardImage_ = boardImages_[shown];
+    boardImage_->name = "boardImage";
+    geometry_ = boardGeometry(m.centerX, m.centerY, portrait, piecesType_);
+
+    const Vec2 boardAt = boardImagePosition(geometry_, boardType_);
+    boardImage_->setPosition(boardAt.x, boardAt.y);
+    boardImage_->alpha = boardAlpha(boardType_);
+
+    if (roundTitle_ != nullptr) roundTitle_->x = m.centerX;
+    if (sidePanels_.built) buildSidePanels();
+    placeDealtPieces();
+    placeRoundTable();
+    if (hasSelection()) {
+        const Vec2 at = geometry_.cellCentre(selectedRow_, selectedCol_);
+        selectionMarker_->setPosition(at.x, at.y);
+    }
+    placeLastMoveMarker();
+    if (replaceInfoPanels) {
+        placeInfoPanels(false);
+        for (int k = 1; k <= 8; ++k) spinnerInner_[k]->setPosition(m.centerX, m.centerY);
+        spinnerRing_->setPosition(m.centerX, m.centerY);
+        sandGlass_->setPosition(m.centerX, infoPanels_[2].home.y - 12);
+    }
+
+    const float iar = static_cast<float>(insetAspectRatio);
+    pauseButton_->setPosition(pauseButton_->width() / 2 + 8 + leftInset_ * iar,
+                              pauseButton_->height() / 2 + 8 + topInset_ * iar);
+    const Vec2 topLeft = boardTopLeft();
+    offerButton_->setPosition(topLeft.x + offerButton_->width() / 2 - 20,
+                              topLeft.y - offerButton_->height() / 2 + 8);
+    wavingFlag_->setPosition(infoPanels_[2].home.x, infoPanels_[2].home.y);
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(noProgressBanner_),
+          static_cast<DisplayObject*>(noProgressText_), static_cast<DisplayObject*>(chasingBanner_),
+          static_cast<DisplayObject*>(chasingText_)}) {
+        o->setPosition(m.centerX, topLeft.y);
+    }
+    layoutDialog();
+}
+
+void PlayGame::placeRoundTable() {
+    const ScreenMetrics& m = screen();
+    const float iar = static_cast<float>(insetAspectRatio);
+    if (roundTable_ == nullptr) {
+        cityNameText_->setPosition(
+            m.contentWidth - cityNameText_->width() / 2 - 6 - rightInset_ * iar,
+            cityNameText_->height() / 2 + 6);
+        return;
+    }
+    const float w = roundTable_->width(), h = roundTable_->height();
+    const float offset = roundColumnOffset[std::clamp(myGameSettings.currentRound, 1, 3)];
+    float x, y;
+    if (!geometry_.portrait) {
+        x = m.contentWidth - w / 2 - 8 - rightInset_ * iar;
+        y = h / 2 + 4;
+        for (DisplayObject* o :
+             {static_cast<DisplayObject*>(roundTable_), static_cast<DisplayObject*>(playerTxt_),
+              static_cast<DisplayObject*>(opponentTxt_), static_cast<DisplayObject*>(cityNameText_),
+              static_cast<DisplayObject*>(currentRoundRectangle_)}) {
+            o->rotation = 0;
+        }
+        roundTable_->setPosition(x, y);
+        opponentTxt_->setPosition(x - 63, y);
+        playerTxt_->setPosition(x - 63, y + 30);
+        cityNameText_->setPosition(x - 128, y - 35);
+        currentRoundRectangle_->setPosition(x + offset, y);
+    } else {
+        x = m.contentWidth - h / 2 - 2;
+        y = m.centerY + 368 - w / 2 - 2;
+        for (DisplayObject* o :
+             {static_cast<DisplayObject*>(roundTable_), static_cast<DisplayObject*>(playerTxt_),
+              static_cast<DisplayObject*>(opponentTxt_), static_cast<DisplayObject*>(cityNameText_),
+              static_cast<DisplayObject*>(currentRoundRectangle_)}) {
+            o->rotation = 90;
+        }
+        roundTable_->setPosition(x, y);
+        playerTxt_->setPosition(x - 30, y - 63);
+        opponentTxt_->setPosition(x, y - 63);
+        cityNameText_->setPosition(x + 35, y - 128);
+        currentRoundRectangle_->setPosition(x, y + offset);
+    }
+    roundTableCentre_ = {x, y};
+    placeRoundFlags();
+}
+
+void PlayGame::placeRoundFlags() {
+    if (roundTable_ == nullptr) return;
+    const float x = roundTableCentre_.x, y = roundTableCentre_.y;
+    const bool portrait = geometry_.portrait;
+    for (int k = 1; k <= 3; ++k) {
+        const float off = roundColumnOffset[k];
+        Image* player = roundFlags_[1][k];
+        Image* cpu = roundFlags_[2][k];
+        const int winner =
+            k <= myGameSettings.currentRound ? myGameSettings.roundWinner[k - 1] : winnerNone;
+        player->isVisible = winner == winnerPlayer || winner == winnerDraw;
+        cpu->isVisible = winner == winnerCpu || winner == winnerDraw;
+        const float alpha = winner == winnerDraw ? 0.8f : 1.f;
+        player->alpha = alpha;
+        cpu->alpha = alpha;
+        if (!portrait) {
+            if (winner == winnerDraw) {
+                player->setPosition(x + off - 13, y + 15);
+                cpu->setPosition(x + off + 13, y + 15);
+            } else {
+                player->setPosition(x + off, winner == winnerPlayer ? y + 30 : y + 38);
+                cpu->setPosition(x + off, winner == winnerCpu ? y : y + 38);
+            }
+        } else if (winner == winnerDraw) {
+            player->setPosition(x - 28, y + off);
+            cpu->setPosition(x - 2, y + off);
+        } else {
+            player->setPosition(x - 30, y + off);
+            cpu->setPosition(x, y + off);
+        }
+    }
+}
+
+void PlayGame::placeLastMoveMarker() {
+    const BoardTable& b = match_.board();
+    if (!isUncoveredColor(b.actionColor) || b.actionIndex < 1 || b.actionIndex > piecesPerSide) {
+        return;
+    }
+    const Image* face = boardPieces_[b.actionColor][b.actionIndex].pieceImg;
+    lastMoveMarker_->setPosition(face->x, face->y + (piecesType_ == 3 ? -1.f : 1.f));
+}
+
+void PlayGame::showTurnHighlight() {
+    const int turn = match_.board().currentPlayTurn;
+    for (int t = 1; t <= 2; ++t) {
+        const InfoPanel& p = infoPanels_[t];
+        const bool active = t == turn;
+        const float alphas[infoPartCount] = {
+            active ? 0.f : dimAlpha, active ? 1.f : 0.f,  active ? 1.f : 0.8f,
+            active ? 1.f : 0.5f,     active ? 1.f : 0.5f, active ? 1.f : 0.5f,
+        };
+        for (int i = 0; i < infoPartCount; ++i) {
+            transitions().to(
+                p.parts[i],
+                {.time = 100, .y = p.partHome[i].y - (active ? 0.f : 24.f), .alpha = alphas[i]});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The side panels of both colours, from the first uncover on.
+
+void PlayGame::buildSidePanels() {
+    const BoardTable& b = match_.board();
+    const Vec2 playerAnchor = boardTopLeft();
+    const Vec2 opponentAnchor = boardTopRight();
+    if (!sidePanels_.built) {
+        for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+            const bool playerSide = c == b.player1PieceColor;
+            const Vec2 anchor = playerSide ? playerAnchor : opponentAnchor;
+            const Vec2 first = sidePanelSlot(anchor, playerSide, 1);
+            Rect* base = display().newRoundedRect(*sidePanelLayer_, first.x, first.y,
+                                                  pieceWidth * sidePanelScale,
+                                                  pieceHeight * sidePanelScale, 3);
+            base->setFillColor(0.29f, 0.17f, 0.08f);
+            base->alpha = 0.6f;
+            base->isVisible = false;
+            base->name = "baseRectangle";
+            sidePanels_.baseRectangle[c] = base;
+            for (int n = 1; n <= piecesPerSide; ++n) {
+                const Vec2 at = sidePanelSlot(anchor, playerSide, n);
+                SideSlot& s = sidePanels_.slots[c][n];
+                s.pieceImg = display().newImage(*sidePanelLayer_, pieceSheets_[c],
+                                                static_cast<int>(kindOfPieceIndex(n)));
+                s.pieceImg->setPosition(at.x, at.y);
+                s.pieceImg->setScale(sidePanelScale);
+                s.backImg = display().newImage(*sidePanelLayer_, coverSheet_, 1);
+                s.backImg->setPosition(at.x, at.y);
+                s.backImg->setScale(sidePanelScale);
+                s.backImg->alpha = 0.7f;
+                s.backImg->name = "sidePanelCover";
+            }
+        }
+        sidePanels_.built = true;
+    } else {
+        for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+            const bool playerSide = c == b.player1PieceColor;
+            const Vec2 from =
+                playerSide ? sidePanels_.playerPiecesStart : sidePanels_.opponentPiecesStart;
+            const Vec2 to = playerSide ? playerAnchor : opponentAnchor;
+            const float dx = to.x - from.x, dy = to.y - from.y;
+            sidePanels_.baseRectangle[c]->x += dx;
+            sidePanels_.baseRectangle[c]->y += dy;
+            for (int n = 1; n <= piecesPerSide; ++n) {
+                SideSlot& s = sidePanels_.slots[c][n];
+                s.pieceImg->x += dx;
+                s.pieceImg->y += dy;
+                s.backImg->setPosition(s.pieceImg->x, s.pieceImg->y);
+            }
+        }
+    }
+    sidePanels_.playerPiecesStart = playerAnchor;
+    sidePanels_.opponentPiecesStart = opponentAnchor;
+    sidePanels_.portrait = geometry_.portrait;
+}
+
+void PlayGame::markSidePanelDead(PieceColor color, int pieceIndex, bool animated) {
+    if (!sidePanels_.built || !isUncoveredColor(color)) return;
+    SideSlot& s = sidePanels_.slots[color][pieceIndex];
+    s.backImg->isVisible = false;
+    if (animated) {
+        transitions().to(s.pieceImg, {.time = 1000,
+                                      .xScale = sidePanelDeadScale,
+                                      .yScale = sidePanelDeadScale,
+                                      .alpha = 0.6f});
+    } else {
+        s.pieceImg->setScale(sidePanelDeadScale);
+        s.pieceImg->alpha = 0.6f;
+    }
+    s.pieceImg->setDesaturate(0.2f);
+    Rect* base = sidePanels_.baseRectangle[color];
+    base->isVisible = true;
+    base->setPosition(s.pieceImg->x, s.pieceImg->y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the match shows.
+
+void PlayGame::turnHighlightChanged(int) {
+    // Before the scene is on screen the highlight waits for show(), which runs it once.
+    if (shown_) showTurnHighlight();
+}
+
+void PlayGame::computerThinkingChanged(int, bool thinking) {
+    sandGlass_->isVisible = thinking;
+    if (!thinking) hideSpinner();
+}
+
+void PlayGame::selectionMarkerHidden() {
+    selectionMarker_->isVisible = false;
+}
+
+void PlayGame::uncoverAnimationStarted(const RunningAction& action) {
+    running_ = action;
+    flip_.start(framesPerSecond);
+    BoardPiece& p = boardPieces_[action.color][action.pieceIndex];
+    p.backImg->xScale = 1;
+    animation_ = Animation::flip;
+    animationJustStarted_ = true;
+}
+
+void PlayGame::moveAnimationStarted(const RunningAction& action) {
+    running_ = action;
+    BoardPiece& p = boardPieces_[action.color][action.pieceIndex];
+    const Vec2 from{p.pieceImg->x, p.pieceImg->y};
+    travel_.start(from, geometry_.cellCentre(action.to.row, action.to.col), framesPerSecond);
+    p.pieceImg->isVisible = false;
+    p.movingPieceImg->setPosition(from.x, from.y);
+    p.movingPieceImg->isVisible = true;
+    animation_ = Animation::travel;
+    animationJustStarted_ = true;
+}
+
+void PlayGame::advanceAnimation() {
+    BoardPiece& p = boardPieces_[running_.color][running_.pieceIndex];
+    if (animation_ == Animation::flip) {
+        const bool done = flip_.advance();
+        p.backImg->xScale = flip_.coverXScale;
+        if (!flip_.coverVisible) {
+            p.backImg->isVisible = false;
+            p.pieceImg->isVisible = true;
+            p.pieceImg->xScale = flip_.faceXScale;
+        }
+        if (!done) return;
+        animation_ = Animation::none;
+        p.backImg->xScale = 1;
+        match_.actionEnded();
+        return;
+    }
+    const bool done = travel_.advance();
+    p.movingPieceImg->setPosition(travel_.position.x, travel_.position.y);
+    if (!done) return;
+    p.pieceImg->setPosition(travel_.target.x, travel_.target.y);
+    p.backImg->setPosition(travel_.target.x, travel_.target.y);
+    p.pieceImg->isVisible = true;
+    p.movingPieceImg->isVisible = false;
+    animation_ = Animation::none;
+    match_.actionEnded();
+}
+
+void PlayGame::lastMoveMarkerMoved(CellPos) {
+    placeLastMoveMarker();
+}
+
+void PlayGame::coloursChosen(PieceColor player1, PieceColor player2) {
+    infoPanels_[1].kingIcon(player1)->isVisible = true;
+    infoPanels_[2].kingIcon(player2)->isVisible = true;
+    buildSidePanels();
+}
+
+void PlayGame::pieceShownInSidePanel(PieceColor color, int pieceIndex) {
+    if (!sidePanels_.built) return;
+    SideSlot& s = sidePanels_.slots[color][pieceIndex];
+    s.pieceImg->alpha = 1;
+    s.backImg->isVisible = false;
+}
+
+void PlayGame::pieceCaptured(CellPos, PieceColor color, int pieceIndex) {
+    boardPieces_[color][pieceIndex].pieceImg->isVisible = false;
+    markSidePanelDead(color, pieceIndex, true);
+}
+
+void PlayGame::soundPlayed(MatchSound sound) {
+    switch (sound) {
+        case MatchSound::selectItem:
+            playSelectItemSound();
+            break;
+        case MatchSound::movePiece:
+            playMovePieceSound();
+            break;
+        case MatchSound::eatPiece:
+            playEatPieceSound();
+            break;
+        case MatchSound::forbidChasing:
+            playForbidChasingSound();
+            break;
+    }
+}
+
+void PlayGame::bannersChanged(const BannerState& b) {
+    noProgressText_->setText(std::string(tr(noProgressBannerKey)) + " " +
+                             std::to_string(b.noProgressCount) + "/" +
+                             std::to_string(b.noProgressLimit));
+    chasingText_->setText(std::string(tr(chasingBannerKey)) + " " + std::to_string(b.chasingCount) +
+                          "/" + std::to_string(b.chasingLimit));
+    noProgressBanner_->isVisible = noProgressText_->isVisible = b.noProgressVisible;
+    chasingBanner_->isVisible = chasingText_->isVisible = b.chasingVisible;
+}
+
+void PlayGame::chasingWarningFlashed(int count, int limit) {
+    chasingText_->setText(std::string(tr(chasingBannerKey)) + " " + std::to_string(count) + "/" +
+                          std::to_string(limit));
+    chasingBanner_->alpha = 0;
+    chasingText_->alpha = 0;
+    transitions().to(chasingBanner_, {.time = 200, .alpha = 0.9f});
+    transitions().to(chasingText_, {.time = 200, .alpha = 1.f});
+}
+
+void PlayGame::offerButtonChanged(OfferButton button) {
+    if (button == OfferButton::hidden) {
+        offerButton_->isVisible = false;
+        return;
+    }
+    offerButton_->setLabel(offerLabel(button));
+    offerButton_->isVisible = true;
+}
+
+void PlayGame::pauseButtonHidden() {
+    pauseButton_->isVisible = false;
+}
+
+void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int resultWaitMs) {
+    whoWins_ = whoWins;
+    debugLog("playGame:matchEnded,whoWins:" + std::to_string(whoWins) +
+             ",how:" + matchEndName(how));
+    sandGlass_->isVisible = false;
+    hideSpinner();
+    if (showWavingFlag) {
+        wavingFlag_->isVisible = true;
+        wavingFlag_->play();
+    }
+    performWithDelay(resultWaitMs, [this](const TimerEvent&) {
+        // Leaving during the wait gives no box and leaves the campaign record as it was.
+        if (stillCurrent()) openResultBox();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Show, hide and the frame driver.
+
+void PlayGame::show(const SceneEvent& e) {
+    if (e.phase != ScenePhase::Did) return;
+    if (e.params.from) {
+        debugLog(std::string(playGameSceneName) + ",params.from:" + *e.params.from);
+        if (*e.params.from != name()) platform().scenes().removeScene(*e.params.from);
+    }
+    currentScene = playGameSceneName;
+    shown_ = true;
+    frameListener_ = addEnterFrameListener([this](const FrameEvent&) { onPlayGameFrame(); });
+    touchListener_ = addTouchListener([this](const TouchEvent& t) { return onTouch(t); });
+    if (roundTitle_ != nullptr) {
+        roundTitle_->y = -roundTitle_->height() / 2;
+        roundTitle_->alpha = 1;
+        transitions().to(
+            roundTitle_,
+            {.time = 300, .y = screen().centerY, .onComplete = [this](DisplayObject& o) {
+                 transitions().to(&o, {.time = 400, .delay = 300, .alpha = 0.f});
+             }});
+    }
+    showTurnHighlight();
+}
+
+void PlayGame::hide(const SceneEvent& e) {
+    if (e.phase != ScenePhase::Will) return;
+    shown_ = false;
+    if (currentScene == playGameSceneName) currentScene = "none";
+    removeListener(frameListener_);
+    removeListener(touchListener_);
+    removeListener(keyListener_);
+    frameListener_ = touchListener_ = keyListener_ = 0;
+}
+
+bool PlayGame::stillCurrent() const {
+    return currentScene == playGameSceneName;
+}
+
+void PlayGame::onPlayGameFrame() {
+    // 1. The layout follows the device only between actions; lying flat changes nothing.
+    if (match_.board().action == actionIdle) {
+        const DeviceOrientation o = device().orientation();
+        if (!isFlat(o) && currentSystemOrientation != orientationName(o)) {
+            currentSystemOrientation = orientationName(o);
+            layoutPlayScene(true);
+        }
+    }
+    // 2.-6. The turn flow; while over or paused it does nothing, and the frame stops here.
+    const bool running = !match_.matchOver() && !match_.isPaused();
+    const int actionBefore = match_.board().action;
+    const bool computerThinking =
+        actionBefore == actionIdle && match_.isComputerSide(match_.board().currentPlayTurn);
+    match_.step();
+    if (!running || match_.matchOver()) return;
+    if (animation_ != Animation::none) {
+        if (animationJustStarted_) {
+            animationJustStarted_ = false;
+        } else {
+            advanceAnimation();
+        }
+    }
+    // The end-of-action check ran: the offer button shows its state again (a pause hid it).
+    if (actionBefore == actionCheckIfFinished) offerButtonChanged(match_.offerButton());
+    if (computerThinking) showThinkingProgress();
+    // 7. The player's pending touch.
+    if (isTouched_) handlePendingTouch();
+}
+
+void PlayGame::showThinkingProgress() {
+    const ThinkingProgress& p = opponent_.player().progress();
+    if (!p.spinnerVisible) {
+        hideSpinner();
+        return;
+    }
+    spinnerRing_->isVisible = true;
+    spinnerRing_->rotation = static_cast<float>(p.ringRotation);
+    for (int k = 1; k <= 8; ++k) spinnerInner_[k]->isVisible = p.segmentVisible[k];
+}
+
+void PlayGame::hideSpinner() {
+    spinnerRing_->isVisible = false;
+    for (int k = 1; k <= 8; ++k) spinnerInner_[k]->isVisible = false;
+}
+
+bool PlayGame::onTouch(const TouchEvent& e) {
+    if (e.phase != TouchPhase::Began) return false;
+    const BoardTable& b = match_.board();
+    if (match_.matchOver() || match_.isPaused() || b.action != actionIdle ||
+        b.currentPlayTurn != 1) {
+        return false;
+    }
+    isTouched_ = false;
+    const CellPos cell = geometry_.cellAt(e.x, e.y);
+    if (!cell.isSet()) return true;
+    isTouched_ = true;
+    touchedRow_ = cell.row;
+    touchedCol_ = cell.col;
+    return true;
+}
+
+void PlayGame::handlePendingTouch() {
+    isTouched_ = false;
+    if (!match_.canPlayerAct()) return;
+    const BoardTable& b = match_.board();
+    const CellPos tapped{touchedRow_, touchedCol_};
+    if (hasSelection()) {
+        const CellPos selected{selectedRow_, selectedCol_};
+        if (tapped == selected) {
+            selectionMarker_->isVisible = false;
+            return;
+        }
+        if (canMoveTo(b, selected.row, selected.col, tapped.row, tapped.col, true)) {
+            // A refused chasing step plays its warning inside and keeps the selection.
+            match_.requestPlayerMove(selected, tapped);
+            return;
+        }
+    }
+    const Cell& cell = b.at(tapped.row, tapped.col);
+    if (isCoveredColor(cell.pieceColor)) {
+        match_.playerUncover(tapped);
+        return;
+    }
+    if (isUncoveredColor(cell.pieceColor) && cell.pieceColor == b.currentPlayerPieceColor) {
+        const Vec2 at = geometry_.cellCentre(tapped.row, tapped.col);
+        selectionMarker_->setPosition(at.x, at.y);
+        selectionMarker_->isVisible = true;
+        selectedRow_ = tapped.row;
+        selectedCol_ = tapped.col;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A position instead of the deal, for tests and scripts.
+
+bool PlayGame::loadPosition(const std::string& text, std::string& error) {
+    if (match_.matchOver() || match_.stopReason() != 0) {
+        error = "the match is over";
+        return false;
+    }
+    if (match_.board().action != actionIdle || animation_ != Animation::none) {
+        error = "an action is running";
+        return false;
+    }
+    BoardTable board;
+    if (!parsePosition(text, board, error)) return false;
+    match_.setPosition(board);
+    const BoardTable& b = match_.board();
+
+    bool onBoard[3][piecesPerSide + 1] = {};
+    bool faceUp[3][piecesPerSide + 1] = {};
+    for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+        for (int i = 1; i <= piecesPerSide; ++i) {
+            BoardPiece& p = boardPieces_[c][i];
+            p.pieceImg->isVisible = false;
+            p.pieceImg->xScale = 1;
+            p.backImg->isVisible = false;
+            p.backImg->xScale = 1;
+            p.movingPieceImg->isVisible = false;
+        }
+    }
+    for (int r = 1; r <= boardRows; ++r) {
+        for (int c = 1; c <= boardColumns; ++c) {
+            const Cell& cell = b.at(r, c);
+            if (cell.pieceColor == pieceColorNone) continue;
+            const PieceColor army = armyOf(cell.pieceColor);
+            const BoardPiece& p = boardPieces_[army][cell.pieceIndex];
+            const bool covered = isCoveredColor(cell.pieceColor);
+            onBoard[army][cell.pieceIndex] = true;
+            faceUp[army][cell.pieceIndex] = !covered;
+            p.pieceImg->isVisible = !covered;
+            p.backImg->isVisible = covered;
+        }
+    }
+    placeDealtPieces();
+    selectionMarker_->isVisible = false;
+    const ScreenMetrics& m = screen();
+    lastMoveMarker_->setPosition(-m.contentWidth, -m.contentHeight);
+
+    for (int t = 1; t <= 2; ++t) {
+        infoPanels_[t].kingIcon(pieceColorRed)->isVisible = false;
+        infoPanels_[t].kingIcon(pieceColorBlack)->isVisible = false;
+    }
+    // The side panels were built for the colours of the deal: they start afresh.
+    if (sidePanels_.built) {
+        sidePanelLayer_->removeChildren();
+        sidePanels_ = {};
+    }
+    if (isUncoveredColor(b.player1PieceColor)) {
+        coloursChosen(b.player1PieceColor, b.player2PieceColor);
+        for (PieceColor c : {pieceColorRed, pieceColorBlack}) {
+            for (int i = 1; i <= piecesPerSide; ++i) {
+                if (!onBoard[c][i]) {
+                    markSidePanelDead(c, i, false);
+                } else if (faceUp[c][i]) {
+                    pieceShownInSidePanel(c, i);
+                }
+            }
+            sidePanels_.baseRectangle[c]->isVisible = false;
+        }
+    }
+    bannersChanged(match_.banners());
+    offerButtonChanged(match_.offerButton());
+    match_.start();
+    if (shown_) showTurnHighlight();
+    return true;
+}
+
+}  // namespace hb

@@ -1,0 +1,34 @@
+// The play screen's images per board and piece style, its text sizes and colours.
+#pragma once
+
+#include <string>
+
+#include "platform/geometry.h"
+#include "rules/match.h"
+
+namespace hb {
+
+struct BoardStyleFiles {
+    const char* landscape;
+    const char* portrait;
+};
+const BoardStyleFiles& boardStyleFiles(int boardType);
+
+struct PieceStyleFiles {
+    const char* red;
+    const char* black;
+    const char* cover;
+};
+const PieceStyleFiles& pieceStyleFiles(int piecesType);
+
+// Chinese texts are set a few points larger than the others.
+float fontSizeFor(float other, float chinese);
+
+inline constexpr Color goldText{0.95f, 0.67f, 0, 1};
+inline constexpr Color pressedText{0.4f, 0.2f, 0, 1};
+inline constexpr Color inkText{0.17f, 0.13f, 0.09f, 1};
+
+// The label of the offer button; in Chinese the surrender reads "player surrenders".
+std::string offerLabel(OfferButton button);
+
+}  // namespace hb
