@@ -2,6 +2,7 @@
 #include "opponent/bench.h"
 
 #include <chrono>
+#include <vector>
 
 #include "opponent/computer_side.h"
 #include "rules/notation.h"
@@ -9,34 +10,47 @@
 
 namespace hb {
 
-bool runBench(int depth, BenchResult& result, std::string& error) {
+bool runBench(int depth, double minSeconds, BenchResult& result, std::string& error) {
     result = BenchResult{};
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<BoardTable> positions(benchPositionCount);
     for (int i = 0; i < benchPositionCount; ++i) {
-        BoardTable position;
-        if (!parsePosition(benchPositions[i], position, error)) {
+        if (!parsePosition(benchPositions[i], positions[i], error)) {
             error = std::string(benchPositions[i]) + ": " + error;
             return false;
         }
-        programRandom().seed(static_cast<uint64_t>(i) + 1);
-        ComputerOpponent cpu(position.currentPlayTurn);
-        cpu.player().setSearchDepth(depth);
-        FreshPositionView view;
-        cpu.beginTurn(position);
-        ThinkResult r;
-        do {
-            const auto t0 = std::chrono::steady_clock::now();
-            r = cpu.thinkStep(view);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            if (ms > result.maxSliceMs) result.maxSliceMs = ms;
-            ++result.slices;
-        } while (r == ThinkResult::thinking);
-        result.nodes += cpu.player().nodes();
     }
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<float> sliceMs;
+    uint64_t totalNodes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    do {
+        uint64_t nodes = 0;
+        long slices = 0;
+        for (int i = 0; i < benchPositionCount; ++i) {
+            programRandom().seed(static_cast<uint64_t>(i) + 1);
+            ComputerOpponent cpu(positions[i].currentPlayTurn);
+            cpu.player().setSearchDepth(depth);
+            cpu.setSliceTimes(&sliceMs);
+            const FreshPositionView view;
+            cpu.beginTurn(positions[i]);
+            while (cpu.thinkStep(view) == ThinkResult::thinking) {
+            }
+            nodes += cpu.player().nodes();
+            slices += cpu.slices();
+        }
+        if (result.passes > 0 && (nodes != result.nodes || slices != result.slices)) {
+            error = "a pass searched " + std::to_string(nodes) + " nodes, the first " +
+                    std::to_string(result.nodes);
+            return false;
+        }
+        result.nodes = nodes;
+        result.slices = slices;
+        ++result.passes;
+        totalNodes += nodes;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (seconds < minSeconds);
+    result.nodesPerSecond = seconds > 0 ? totalNodes / seconds : 0;
+    for (float ms : sliceMs) result.maxSliceMs = std::max<double>(result.maxSliceMs, ms);
     return true;
 }
 

@@ -28,15 +28,17 @@ constexpr const char* benchPositions[] = {
 constexpr int benchPositionCount = sizeof(benchPositions) / sizeof(benchPositions[0]);
 
 struct BenchResult {
-    uint64_t nodes = 0;
-    long slices = 0;
-    double seconds = 0;
-    double maxSliceMs = 0;
+    uint64_t nodes = 0;  // of one pass over the list
+    long slices = 0;     // of one pass
+    int passes = 0;
+    double nodesPerSecond = 0;
+    double maxSliceMs = 0;  // over every pass, in thread CPU time
 };
 
 // Plays one whole computer turn at the given depth on every bench position, with no match
-// history (no chasing records, no endgame verdict) and the default difficulty level. Returns
-// false with a message for a position that does not parse.
-bool runBench(int depth, BenchResult& result, std::string& error);
+// history (no chasing records, no endgame verdict) and the default difficulty level; repeats the
+// list until `minSeconds` have passed, for a steady speed. Returns false with a message for a
+// position that does not parse, or when a pass searches a different number of nodes.
+bool runBench(int depth, double minSeconds, BenchResult& result, std::string& error);
 
 }  // namespace hb

@@ -10,6 +10,9 @@
 
 namespace hb {
 
+// The search's innermost helpers: worth inlining whatever the compiler's estimate.
+#define HB_ALWAYS_INLINE __attribute__((always_inline))
+
 // Bit (row - 1) x 8 + column - 1 stands for a cell, so ascending bits run in row-major order.
 using CellBits = uint32_t;
 
@@ -104,22 +107,21 @@ struct TrimRule {
     bool keepFirst = false;
 };
 
-// fast::listPossibleMoves read from the bitboards: the same moves in the same order, less the
-// steps the trim rule leaves out. Returns whether the side has any step or capture at all.
-template <bool trimmed>
-inline bool listMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList& list,
-                      const TrimRule& trim = {}) {
-    list.totalCount = 0;
+// The side to act's steps and captures as fast::listPossibleMoves lists them, in the same order,
+// less the steps the trim rule leaves out, each handed to visit(from, to, isNoProgressMove) with
+// cells numbered as cellIndex. Returns whether the side has any step or capture at all.
+template <bool trimmed, class Visit>
+inline bool forEachMove(const BoardTable& b, const BoardBits& bits, const TrimRule& trim,
+                        Visit&& visit) {
     const PieceColor own = b.currentPlayerPieceColor;
     const PieceColor opposite = b.currentOppositePieceColor;
     if (!fast::isFaceUp(own)) return false;
-    bool any = false;
     const CellBits oppositeUp = fast::isFaceUp(opposite) ? bits.faceUp[opposite] : 0;
     const Cell* flat = &b.cells[0][0];
+    bool any = false;
     bool first = trimmed && trim.keepFirst;
     for (CellBits pieces = bits.faceUp[own]; pieces != 0; pieces &= pieces - 1) {
         const int at = __builtin_ctz(pieces);
-        const int row = at / boardColumns + 1, col = at % boardColumns + 1;
         const Cell& piece = flat[at];
         const bool cannon = piece.pieceName == PieceKind::cannon;
         // 0: every step kept; 1: steps next to an opposite piece; 2: no step.
@@ -128,6 +130,7 @@ inline bool listMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList
             if (piece.areaIndex != trim.prevArea) {
                 stepRule = 2;
             } else {
+                const int row = at / boardColumns + 1, col = at % boardColumns + 1;
                 const int distance =
                     (row > trim.prevRow ? row - trim.prevRow : trim.prevRow - row) +
                     (col > trim.prevCol ? col - trim.prevCol : trim.prevCol - col);
@@ -137,24 +140,23 @@ inline bool listMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList
         for (int d = 0; d < 4; ++d) {
             const int n = lineMasks.neighbour[at][d];
             if (n < 0) continue;
-            const int nr = n / boardColumns + 1, nc = n % boardColumns + 1;
             if (!(bits.occupied & cellBit(n))) {
                 if (!trimmed || first || stepRule == 0 ||
                     (stepRule == 1 && (lineMasks.neighbours[n] & oppositeUp))) {
-                    list.add(row, col, nr, nc, true);
+                    visit(at, n, true);
                 }
                 first = false;
                 any = true;
             } else if (!cannon && (oppositeUp & cellBit(n)) &&
                        fast::canCaptureByRank(piece, flat[n])) {
-                list.add(row, col, nr, nc, false);
+                visit(at, n, false);
                 first = false;
                 any = true;
             }
             if (cannon) {
                 const int t = bits.beyondScreen(at, d);
                 if (t >= 0 && (oppositeUp & cellBit(t))) {
-                    list.add(row, col, t / boardColumns + 1, t % boardColumns + 1, false);
+                    visit(at, t, false);
                     first = false;
                     any = true;
                 }
@@ -162,6 +164,16 @@ inline bool listMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList
         }
     }
     return any;
+}
+
+template <bool trimmed>
+inline bool listMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList& list,
+                      const TrimRule& trim = {}) {
+    list.totalCount = 0;
+    return forEachMove<trimmed>(b, bits, trim, [&list](int f, int t, bool step) {
+        list.add(f / boardColumns + 1, f % boardColumns + 1, t / boardColumns + 1,
+                 t % boardColumns + 1, step);
+    });
 }
 
 inline void listPossibleMoves(const BoardTable& b, const BoardBits& bits, fast::MoveList& list) {

@@ -97,10 +97,11 @@ double threadMilliseconds() {
 
 ThinkResult ComputerOpponent::thinkStep(const MatchView& view) {
     ++slices_;
-    if (!sliceTimes_) return cpu_.cpuThinkStep(view);
-    const double start = threadMilliseconds();
+    const uint64_t nodesBefore = cpu_.nodes();
+    const double start = sliceTimes_ ? threadMilliseconds() : 0;
     const ThinkResult result = cpu_.cpuThinkStep(view);
-    sliceTimes_->push_back(static_cast<float>(threadMilliseconds() - start));
+    if (sliceTimes_) sliceTimes_->push_back(static_cast<float>(threadMilliseconds() - start));
+    maxSliceNodes_ = std::max(maxSliceNodes_, cpu_.nodes() - nodesBefore);
     return result;
 }
 

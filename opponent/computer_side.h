@@ -82,6 +82,8 @@ class ComputerOpponent : public ComputerSide {
     long slices() const { return slices_; }
     long refusedActions() const { return refused_; }
     long chasingViolations() const { return chasingViolations_; }
+    // Nodes of the largest slice so far: the cost of the longest frame, free of timing noise.
+    uint64_t maxSliceNodes() const { return maxSliceNodes_; }
     // When set, the time of every slice in milliseconds (this thread's CPU time) is appended.
     void setSliceTimes(std::vector<float>* times) { sliceTimes_ = times; }
 
@@ -92,6 +94,7 @@ class ComputerOpponent : public ComputerSide {
     long slices_ = 0;
     long refused_ = 0;
     long chasingViolations_ = 0;
+    uint64_t maxSliceNodes_ = 0;
     std::vector<float>* sliceTimes_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The computer's look-ahead. Moves are made and taken back on the live board, five fields each.
 #include "opponent/search.h"
 
+#include <cassert>
 #include <cstdlib>
 
 #include "opponent/evaluation.h"
@@ -52,31 +53,39 @@ TrimRule trimRuleFor(const BoardTable& b, int maxDepth, int depth, int prevRow, 
 // its moves valued at the horizon, and of the pass. A move whose material cannot beat the best so
 // far is not looked at further (being attacked only lowers it), and the pass is worth at most the
 // material for the side to move, so it is valued only when no move reaches that. The result is
-// the same as valuing everything in order.
-int64_t horizonNode(SearchContext& ctx, const MoveList& list, bool afterPass, bool computerToMove) {
+// the same as valuing everything in order; the moves are valued as they are generated.
+template <bool trimmed>
+int64_t horizonNode(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+                    int prevCol, bool computerToMove) {
     BoardTable& b = ctx.board;
+    const Cell* flat = &b.cells[0][0];
     const bool passAvailable = b.uncoveredPieceCount < boardCells;
     const int64_t openBound = computerToMove ? -infiniteScore : infiniteScore;
     int64_t best = openBound;
-    for (int i = 0; i < list.totalCount; ++i) {
-        const Move& m = list.moves[i];
-        ++ctx.nodes;
-        const Cell& from = b.at(m.rowBefore, m.colBefore);
-        const Cell& to = b.at(m.rowAfter, m.colAfter);
-        const bool capture = !m.isNoProgressMove;
-        const int64_t gain = !capture ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
-        const int64_t material = b.totalScore + gain;
-        if (computerToMove ? material <= best : material >= best) continue;
-        const int f = cellIndex(m.rowBefore, m.colBefore), t = cellIndex(m.rowAfter, m.colAfter);
-        ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, capture, to.pieceColor,
-                            to.pieceName);
-        const bool attacked = findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none;
-        ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, capture, to.pieceColor,
-                            to.pieceName);
-        const int64_t value = !attacked        ? material
-                              : computerToMove ? material - from.pieceScore
-                                               : material + from.pieceScore;
-        if (computerToMove ? value > best : value < best) best = value;
+    TrimRule rule;
+    if constexpr (trimmed) rule = trimRuleFor(b, maxDepth, depth, prevRow, prevCol);
+    const bool anyMove =
+        forEachMove<trimmed>(b, ctx.bits, rule, [&](int f, int t, bool step) HB_ALWAYS_INLINE {
+            ++ctx.nodes;
+            const Cell& from = flat[f];
+            const Cell& to = flat[t];
+            const int64_t gain = step ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
+            const int64_t material = b.totalScore + gain;
+            if (computerToMove ? material <= best : material >= best) return;
+            ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, !step, to.pieceColor,
+                                to.pieceName);
+            const bool attacked = findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none;
+            ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, !step, to.pieceColor,
+                                to.pieceName);
+            const int64_t value = !attacked        ? material
+                                  : computerToMove ? material - from.pieceScore
+                                                   : material + from.pieceScore;
+            if (computerToMove ? value > best : value < best) best = value;
+        });
+    if (!anyMove) {
+        // Nothing to step or capture at the horizon: lost, or worth its material.
+        if (!passAvailable) return computerToMove ? -(winScore - depth) : winScore - depth;
+        return horizonValue(ctx, b, afterPass, computerToMove);
     }
     if (passAvailable && (computerToMove ? best < b.totalScore : best > b.totalScore)) {
         const int64_t h = horizonValue(ctx, b, afterPass, computerToMove);
@@ -108,6 +117,11 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
     };
 
     // Step 1. The side's steps and captures.
+    if (maxDepth - depth <= 0 && !(!computerToMove && depth == 2 && ctx.useConnectionScore)) {
+        return horizonNode<trimmed>(ctx, maxDepth, depth, afterPass, prevRow, prevCol,
+                                    computerToMove);
+    }
+
     // The trimmed search lists only the moves it lets through.
     MoveList list;
     bool anyMove;
@@ -129,10 +143,6 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
             value = pass();
         }
         return isInfinite(value) ? openBound : value;
-    }
-
-    if (maxDepth - depth <= 0 && !(!computerToMove && depth == 2 && ctx.useConnectionScore)) {
-        return horizonNode(ctx, list, afterPass, computerToMove);
     }
 
     // Step 3. The pass comes first while anything is covered.
@@ -207,14 +217,24 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
 
 int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
     ctx.bits.compute(ctx.board);
-    return search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    const int64_t value = search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "fullSearch must leave the board as it found it");
+    return value;
 }
 
 int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
+#ifndef NDEBUG
+    const BoardTable before = ctx.board;
+#endif
     ctx.bits.compute(ctx.board);
-    return search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    const int64_t value = search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    assert(ctx.board == before && "trimSearch must leave the board as it found it");
+    return value;
 }
 
 void clearThreatRecords(BoardTable& board) {

@@ -1,10 +1,12 @@
 // Whole matches between two programs through the match object.
 #include "opponent/selfplay.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "opponent/computer_side.h"
 #include "rules/moves.h"
+#include "rules/notation.h"
 #include "rules/random.h"
 
 namespace hb {
@@ -153,6 +155,7 @@ SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint6
     }
 
     result.plies = match.actionsCompleted();
+    result.finalPosition = formatPosition(match.board());
     result.whoWins = match.whoWins();
     result.end = match.endReason();
     const int sideWon = result.whoWins == inHuntingModeCheckResultPlayerWin ? 1
@@ -163,6 +166,7 @@ SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint6
         if (!cpu) continue;
         result.slices += cpu->slices();
         result.nodes += cpu->player().nodes();
+        result.maxSliceNodes = std::max(result.maxSliceNodes, cpu->maxSliceNodes());
         result.refusedActions += cpu->refusedActions();
         result.chasingViolations += cpu->chasingViolations();
     }

@@ -183,6 +183,8 @@ class UncoverScorer {
     }
 
     void commit(int r, int c) {
+        // Two records per own piece, one per opposite piece and the fallback always fit.
+        if (list_.index < 1 || list_.index > CandidateList::capacity) return;
         Candidate& rec = list_.at(list_.index);
         rec = Candidate{};
         rec.rowAfter = static_cast<int8_t>(r);

@@ -1,19 +1,48 @@
-// The game's entry: the command line, then the scenes in a window or headless through a script.
+// The game's entry: the command line, the screen configuration and the scenes, then start-up.
+//
+// `--demo` (not listed in --help) starts the platform's demo scenes instead of the game.
+#include <cstring>
+#include <vector>
+
 #include "app/debug_log.h"
 #include "app/documents.h"
+#include "app/script_commands.h"
+#include "app/startup.h"
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "scenes/demo/demo_scenes.h"
+#include "scenes/registry.h"
 
 int main(int argc, char** argv) {
+    bool demo = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--demo") == 0) {
+            demo = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
     hb::GameHooks hooks;
-    hooks.setup = [](hb::Platform& p) {
+    hooks.setup = [demo](hb::Platform& p) {
         // One log for the game and its platform, and the documents folder of the command line.
         hb::setDebugLogEnabled(p.options().log);
         hb::setPlatformLogSink([](std::string_view line) { hb::debugLog(line); });
         if (!p.documentsDir().empty()) hb::setDocumentsFolder(p.documentsDir());
-        hb::registerDemoScenes(p);
+        if (demo) {
+            hb::registerDemoScenes(p);
+            return;
+        }
+        hb::configureScreenAtLaunch(p);
+        hb::registerAllScenes(p);
+        hb::addGameScriptCommands(p);
     };
-    hooks.start = [](hb::Platform& p) { hb::startDemo(p); };
-    return hb::launchGame(argc, argv, hooks);
+    hooks.start = [demo](hb::Platform& p) {
+        if (demo) {
+            hb::startDemo(p);
+        } else {
+            hb::startGame(p);
+        }
+    };
+    return hb::launchGame(static_cast<int>(args.size()), args.data(), hooks);
 }

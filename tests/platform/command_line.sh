@@ -21,9 +21,9 @@ expect_status() {  # expect_status WANTED TEXT-ON-STDERR ARGS...
 printf 'wait 100\nexpect scene demo\n' >ok.hbs
 printf 'wait 100\n# a comment\nexpect scene elsewhere\n' >fails.hbs
 printf 'wait 100\ntap one two\n' >malformed.hbs
-expect_status 0 "" --headless --script ok.hbs
-expect_status 1 "fails.hbs:3: expected scene elsewhere, found demo" --headless --script fails.hbs
-expect_status 2 "malformed.hbs:2: tap:" --headless --script malformed.hbs
+expect_status 0 "" --demo --headless --script ok.hbs
+expect_status 1 "fails.hbs:3: expected scene elsewhere, found demo" --demo --headless --script fails.hbs
+expect_status 2 "malformed.hbs:2: tap:" --demo --headless --script malformed.hbs
 expect_status 2 "--script" --headless
 expect_status 2 "screen" --headless --script ok.hbs --screen 12
 expect_status 2 "insets" --headless --script ok.hbs --insets a,b,c,d

@@ -23,7 +23,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # headless tests, which load none of them.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-"$game" --log --screen 960x640 >log.txt 2>&1 &
+"$game" --demo --log --screen 960x640 >log.txt 2>&1 &
 pid=$!
 fail() {
     echo "FAIL: $*"

@@ -11,22 +11,27 @@ namespace {
 hb::engine::RegisterCommand benchCommand(
     "bench", "Search the fixed bench positions and print the node count", [](CLI::App& sub) {
         auto depth = std::make_shared<int>(4);
+        auto seconds = std::make_shared<double>(1.0);
         sub.add_option("--depth", *depth, "Search depth of the computer, 2 to 4")
             ->check(CLI::Range(2, 4));
+        sub.add_option("--seconds", *seconds,
+                       "Repeat the list for at least this long to time it (0: one pass)")
+            ->check(CLI::Range(0.0, 600.0));
         sub.footer(
-            "Plays one computer turn on each bench position with a fixed seed. The node count "
-            "changes only when the search's behaviour does.");
-        return [depth]() {
+            "Plays one computer turn on each bench position with a fixed seed, and repeats the "
+            "list for about a second to time it. The node count changes only when the search's "
+            "behaviour does.");
+        return [depth, seconds]() {
             hb::BenchResult result;
             std::string error;
-            if (!hb::runBench(*depth, result, error)) {
+            if (!hb::runBench(*depth, *seconds, result, error)) {
                 std::cerr << "bench: " << error << "\n";
                 return 2;
             }
             std::cout << "Positions: " << hb::benchPositionCount << "\n";
             std::cout << "Nodes searched: " << result.nodes << "\n";
-            const double nps = result.seconds > 0 ? result.nodes / result.seconds : 0;
-            std::cout << "Nodes/second: " << static_cast<long long>(nps) << "\n";
+            std::cout << "Nodes/second: " << static_cast<long long>(result.nodesPerSecond) << " ("
+                      << result.passes << " passes)\n";
             std::cout << "Slices: " << result.slices << ", longest " << result.maxSliceMs
                       << " ms\n";
             return 0;

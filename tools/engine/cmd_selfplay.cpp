@@ -47,7 +47,7 @@ int run(const Options& o) {
     for (std::thread& t : threads) t.join();
 
     long winsA = 0, winsB = 0, draws = 0, plies = 0, slices = 0, faults = 0;
-    unsigned long long nodes = 0;
+    unsigned long long nodes = 0, maxSliceNodes = 0;
     std::vector<float> times;
     for (int i = 0; i < o.games; ++i) {
         const hb::SelfPlayResult& r = results[static_cast<size_t>(i)];
@@ -85,6 +85,7 @@ int run(const Options& o) {
         plies += r.plies;
         slices += r.slices;
         nodes += r.nodes;
+        maxSliceNodes = std::max<unsigned long long>(maxSliceNodes, r.maxSliceNodes);
         times.insert(times.end(), r.sliceMs.begin(), r.sliceMs.end());
     }
     double maxMs = 0, p99Ms = 0;
@@ -93,12 +94,13 @@ int run(const Options& o) {
         maxMs = times.back();
         p99Ms = times[static_cast<size_t>((times.size() - 1) * 99 / 100)];
     }
-    char json[512];
+    char json[640];
     std::snprintf(json, sizeof json,
                   "{\"games\": %d, \"wins_a\": %ld, \"wins_b\": %ld, \"draws\": %ld, \"plies\": "
                   "%ld, \"slices\": %ld, \"max_slice_ms\": %.3f, \"p99_slice_ms\": %.3f, "
-                  "\"nodes\": %llu, \"errors\": %ld}",
-                  o.games, winsA, winsB, draws, plies, slices, maxMs, p99Ms, nodes, faults);
+                  "\"nodes\": %llu, \"max_slice_nodes\": %llu, \"errors\": %ld}",
+                  o.games, winsA, winsB, draws, plies, slices, maxMs, p99Ms, nodes, maxSliceNodes,
+                  faults);
     std::cout << json << "\n";
     return faults > 0 ? 1 : 0;
 }

@@ -1,0 +1,260 @@
+// The city map: the campaign's 100 cities on a snaking path that the finger scrolls sideways,
+// the step animation on arrival from a match, and "Play" or "Challenge Again".
+#include <array>
+
+#include "app/globals.h"
+#include "app/scene_change.h"
+#include "app/settings.h"
+#include "app/sounds.h"
+#include "campaign/campaign.h"
+#include "data/capital_list.h"
+#include "data/translations.h"
+#include "scenes/common/ui.h"
+#include "scenes/gameSites/city_layout.h"
+#include "scenes/registry.h"
+
+namespace hb {
+namespace {
+
+constexpr Color nameBrown{0.6f, 0.4f, 0.3f, 1};
+constexpr Color nameGold = ui::gold;
+constexpr Color nameGreyBlue{0.4f, 0.5f, 0.6f, 1};
+constexpr Color darkGreen{0.1f, 0.35f, 0.15f, 1};
+constexpr int stepTime = 800;
+
+struct CityEntry {
+    float cityPosX = 0, cityPosY = 0;
+    Image* cityImg = nullptr;
+    Image* cityFinishedImg = nullptr;
+    Image* cityHighlightImg = nullptr;
+    Image* cityLink = nullptr;
+    Image* cityLinkHighlight = nullptr;
+    Text* cityName = nullptr;
+};
+
+class GameSites final : public Scene {
+  public:
+    void create(const SceneEvent&) override {
+        if (hasBackKey) {
+            backKey_ = addKeyListener([this](const KeyEvent& k) {
+                if (k.keyName != "back" || k.phase != KeyPhase::Down) return false;
+                if (shown_) goBack();
+                return true;
+            });
+        }
+        device().setIdleTimer(false);
+        readSystemOrientation(device());
+        const ScreenMetrics& m = screen();
+        const bool portrait = !m.landscape;
+        const ui::Insets in = ui::insets(*this);
+        ui::background(*this, "playGameBackground.jpg", "playGameBackgroundP.jpg");
+        resetRoundRecord(myGameSettings);
+
+        const bool complete = campaignComplete(myGameSettings);
+        Button* main = ui::imageButton(
+            *this, view(), "buttonM.png", 0, 0, ui::text(complete ? "Challenge Again" : "Play"),
+            ui::fontSize(32, 42), [this, complete] {
+                if (!shown_) return;
+                playSelectItemSound();
+                if (complete) {
+                    startCampaignAgain(myGameSettings);
+                    changeScene(*this, sceneRestartGame, SceneEffect::Fade, 100);
+                } else {
+                    changeScene(*this, scenePlayGame, SceneEffect::Fade, 100);
+                }
+            });
+        ui::fitLabel(main);
+        main->setPosition(m.screenOriginX + m.actualContentWidth - in.right - main->width() / 2 - 4,
+                          main->height() / 2 + 4 + in.top);
+
+        Button* back = ui::backButton(*this, 4, [this] {
+            if (shown_) goBack();
+        });
+
+        Text* score = ui::label(
+            *this, view(),
+            ui::text("Winning Rounds") + ": " + std::to_string(myGameSettings.highestScore),
+            ui::fontSize(32, 42), darkGreen, true);
+        score->setAnchor(0, 0.5f);
+        if (portrait) {
+            score->setPosition(8, back->y + back->height() / 2 + 8 + score->height() / 2);
+        } else {
+            score->setPosition(back->x + back->width() / 2 + 36, back->y);
+        }
+
+        layout_.citiesPerColumn = portrait ? 6 : 4;
+        layout_.firstCityX = 128 + in.left;
+        layout_.firstCityY = portrait ? score->y + score->height() / 2 + 54 : 148;
+        layout_.lastCityMinX = m.contentWidth - columnSpacing / 2 - in.right;
+        buildCityMap();
+    }
+
+    void show(const SceneEvent& e) override {
+        if (e.phase != ScenePhase::Did) return;
+        currentScene = name();
+        arriveFrom(*this, e.params);
+        const int k = myGameSettings.finishedCityIndex;
+        if (k > 0 && k <= maxCityNo) scrollCityMap(layout_.firstCityX - cities_[k - 1].cityPosX);
+        if (e.params.from && *e.params.from == scenePlayGame && e.params.result) {
+            if (*e.params.result == winnerPlayer) animateCampaignStep(+1);
+            if (*e.params.result == winnerCpu) animateCampaignStep(-1);
+        }
+        touch_ = addTouchListener([this](const TouchEvent& t) { return onTouch(t); });
+        orientation_ = addOrientationListener([this](const OrientationEvent& o) {
+            if (takeOrientationChange(o)) restartScene(*this);
+        });
+        shown_ = true;
+    }
+
+    void hide(const SceneEvent& e) override {
+        if (e.phase != ScenePhase::Will) return;
+        shown_ = false;
+        dragging_ = false;
+        for (ListenerId* id : {&orientation_, &backKey_, &touch_}) {
+            removeListener(*id);
+            *id = 0;
+        }
+        currentScene = "none";
+    }
+
+  private:
+    void goBack() {
+        playSelectItemSound();
+        changeScene(*this, sceneMainMenu, SceneEffect::FromLeft, 100);
+    }
+
+    Image* image(Group& g, const char* file, float x, float y, bool shown) {
+        Image* img = display().newImage(g, file, x, y);
+        img->alpha = shown ? 1.f : 0.f;
+        return img;
+    }
+
+    void buildCityMap() {
+        map_ = display().newGroup(view());
+        Group* links = display().newGroup(*map_);
+        Group* bases = display().newGroup(*map_);
+        const int k = myGameSettings.finishedCityIndex;
+        for (int i = 1; i <= maxCityNo; ++i) {
+            CityEntry& c = cities_[i - 1];
+            const CityPoint p = cityPosition(layout_, i);
+            c.cityPosX = p.x;
+            c.cityPosY = p.y;
+            const bool conquered = i <= k, next = i == k + 1, afterNext = i == k + 2;
+            if (i >= 2) {
+                const CityPoint prev = cityPosition(layout_, i - 1);
+                const float lx = (prev.x + p.x) / 2, ly = (prev.y + p.y) / 2;
+                if (conquered || next || afterNext) {
+                    c.cityLinkHighlight = image(*links, "cityLinkHighlight.png", lx, ly, next);
+                    c.cityLinkHighlight->rotation = linkRotation(layout_, i);
+                }
+                c.cityLink = image(*links, "cityLink.png", lx, ly, !next);
+                c.cityLink->rotation = linkRotation(layout_, i);
+            }
+            if (conquered || next)
+                c.cityFinishedImg = image(*bases, "cityBaseFinished.png", p.x, p.y, conquered);
+            if (!conquered) c.cityImg = image(*bases, "cityBase.png", p.x, p.y, !next);
+            if (conquered || next || afterNext) {
+                c.cityHighlightImg = image(*bases, "cityBaseHighlight.png", p.x, p.y, next);
+            }
+            c.cityName =
+                ui::label(*this, *bases, std::string(cityName(i, language)), ui::fontSize(22, 26),
+                          conquered ? nameBrown
+                          : next    ? nameGold
+                                    : nameGreyBlue,
+                          true);
+            c.cityName->setPosition(p.x, p.y);
+            const std::string tag = "city" + std::to_string(i);
+            for (auto [o, part] : {std::pair<DisplayObject*, const char*>{c.cityImg, ".base"},
+                                   {c.cityFinishedImg, ".finished"},
+                                   {c.cityHighlightImg, ".highlight"},
+                                   {c.cityLink, ".link"},
+                                   {c.cityLinkHighlight, ".linkHighlight"},
+                                   {c.cityName, ".name"}}) {
+                if (o != nullptr) o->name = tag + part;
+            }
+        }
+    }
+
+    void scrollCityMap(float dx) {
+        dx = limitScroll(layout_, dx, cities_.front().cityPosX, cities_.back().cityPosX);
+        if (dx == 0) return;
+        map_->x += dx;
+        for (CityEntry& c : cities_) c.cityPosX += dx;
+    }
+
+    bool onTouch(const TouchEvent& t) {
+        switch (t.phase) {
+            case TouchPhase::Began:
+                dragging_ = t.y >= layout_.dragTop() && t.y <= layout_.dragBottom();
+                lastX_ = t.x;
+                break;
+            case TouchPhase::Moved:
+                if (dragging_) {
+                    scrollCityMap(t.x - lastX_);
+                    lastX_ = t.x;
+                }
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                dragging_ = false;
+                break;
+        }
+        return true;
+    }
+
+    // Fades one picture from `from` to `to`; links and pictures a state lacks are skipped.
+    void fade(DisplayObject* o, float from, float to) {
+        if (o == nullptr) return;
+        o->alpha = from;
+        transitions().to(o, {.time = stepTime, .alpha = to});
+    }
+
+    void animateCampaignStep(int direction) {
+        const int k = myGameSettings.finishedCityIndex;
+        if (direction > 0) {
+            if (k < 1 || k > maxCityNo) return;
+            CityEntry& won = cities_[k - 1];
+            fade(won.cityHighlightImg, 1, 0);
+            fade(won.cityFinishedImg, 0, 1);
+            fade(won.cityLinkHighlight, 1, 0);
+            fade(won.cityLink, 0, 1);
+            won.cityName->setFillColor(nameBrown);
+            if (k + 1 > maxCityNo) return;
+            CityEntry& next = cities_[k];
+            fade(next.cityHighlightImg, 0, 1);
+            fade(next.cityImg, 1, 0);
+            fade(next.cityLinkHighlight, 0, 1);
+            fade(next.cityLink, 1, 0);
+            next.cityName->setFillColor(nameGold);
+        } else {
+            if (k < 1 || k + 2 > maxCityNo) return;
+            CityEntry& lost = cities_[k + 1];
+            fade(lost.cityHighlightImg, 1, 0);
+            fade(lost.cityImg, 0, 1);
+            fade(lost.cityLinkHighlight, 1, 0);
+            fade(lost.cityLink, 0, 1);
+            lost.cityName->setFillColor(nameGreyBlue);
+            CityEntry& next = cities_[k];
+            fade(next.cityHighlightImg, 0, 1);
+            fade(next.cityFinishedImg, 1, 0);
+            fade(next.cityLinkHighlight, 0, 1);
+            fade(next.cityLink, 1, 0);
+            next.cityName->setFillColor(nameGold);
+        }
+    }
+
+    CityLayout layout_;
+    std::array<CityEntry, maxCityNo> cities_{};
+    Group* map_ = nullptr;
+    ListenerId backKey_ = 0, orientation_ = 0, touch_ = 0;
+    bool shown_ = false;
+    bool dragging_ = false;
+    float lastX_ = 0;
+};
+
+static RegisterScenes registration([](Platform& p) {
+    p.scenes().registerScene<GameSites>(sceneGameSites);
+});
+
+}  // namespace
+}  // namespace hb

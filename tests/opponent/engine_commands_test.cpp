@@ -1,0 +1,128 @@
+// Runs `halfboard-engine think`, `selfplay` and `bench` as a user would: output and bad input.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the engine with the given arguments, already quoted for the shell.
+RunResult runEngine(const std::string& args) {
+    const std::string stem = ::testing::TempDir() + "/opponent_engine_" + std::to_string(getpid());
+    const std::string outPath = stem + "_out.txt";
+    const std::string errPath = stem + "_err.txt";
+    const std::string command = std::string("'") + HB_ENGINE_PATH + "' " + args + " </dev/null >" +
+                                outPath + " 2>" + errPath;
+    RunResult result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+// The JSON line without the two timing figures, which vary from run to run.
+std::string withoutTimes(const std::string& out) {
+    std::string text = out;
+    for (const char* key : {"\"max_slice_ms\": ", "\"p99_slice_ms\": "}) {
+        const size_t at = text.find(key);
+        if (at == std::string::npos) continue;
+        text.erase(at, text.find(',', at) - at);
+    }
+    return text;
+}
+
+TEST(EngineThink, PrintsTheActionOrResign) {
+    struct Case {
+        const char* args;
+        const char* out;
+    } cases[] = {
+        {"think 'Rp....../......../......../.......k r'", "a1xb1\n"},
+        // The computer on side 1 (the player's colour is the side to act).
+        {"think 'Rp....../......../......../.......k r p=r' --depth 2", "a1xb1\n"},
+        // Walled in with nothing to uncover.
+        {"think 'Pr....../r......./......../........ r'", "resign\n"},
+        // The opening: a random cell, from the seed.
+        {"think '?P?k?a?a?e?e?r?r/?p?n?n?c?c?p?p?p/?K?A?A?E?E?R?R?N/?N?C?C?P?P?P?P?p - t=2' "
+         "--seed 3",
+         "?g1\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runEngine(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+TEST(EngineThink, ExplainListsEveryCandidate) {
+    const RunResult r = runEngine("think 'Rp....../......../......../.......k r' --explain");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "noMoveScore 0\n"
+              "  a1-a2 0 best so far\n"
+              "  a1xb1 1000 best so far\n"
+              "a1xb1\n");
+}
+
+TEST(EngineCommands, BadInputIsRefusedWithStatus2) {
+    const char* cases[] = {
+        "think 'K....../......../......../.......k r'",  // a short row
+        "think 'K......./......../......../.......k r' --depth 5",
+        "think",
+        "selfplay --games 1 --a ai:7",
+        "selfplay --games 1 --b human",
+        "selfplay --games 0",
+        "bench --depth 1",
+    };
+    for (const char* args : cases) {
+        const RunResult r = runEngine(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+}
+
+TEST(EngineSelfplay, OneLinePerMatchAndTotalsThatDoNotDependOnThreads) {
+    const RunResult one = runEngine("selfplay --games 4 --seed 9 --a ai:2 --b random");
+    ASSERT_EQ(one.status, 0) << one.err;
+    std::istringstream lines(one.out);
+    std::string line;
+    int matches = 0;
+    while (std::getline(lines, line) && line.rfind("match ", 0) == 0) ++matches;
+    EXPECT_EQ(matches, 4);
+    EXPECT_EQ(line.rfind("{\"games\": 4, \"wins_a\": ", 0), 0u) << line;
+    for (const char* key : {"\"draws\"", "\"plies\"", "\"slices\"", "\"max_slice_ms\"",
+                            "\"p99_slice_ms\"", "\"nodes\"", "\"errors\": 0"}) {
+        EXPECT_NE(line.find(key), std::string::npos) << key;
+    }
+    const RunResult two = runEngine("selfplay --games 4 --seed 9 --a ai:2 --b random --jobs 3");
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(withoutTimes(two.out), withoutTimes(one.out));
+}
+
+TEST(EngineBench, NodeCountIsTheSearchFingerprint) {
+    // Changes only when the search's behaviour does; a commit that changes it says so.
+    const RunResult r = runEngine("bench --depth 2 --seconds 0");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Nodes searched: 1348\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Nodes/second: "), std::string::npos) << r.out;
+}
+
+}  // namespace
