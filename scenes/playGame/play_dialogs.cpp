@@ -73,15 +73,18 @@ void PlayGame::pressOfferButton() {
 }
 
 void PlayGame::goToMainMenu(int timeMs) {
-    leaving_ = true;
-    platform().scenes().gotoScene(
-        "mainMenu", {.effect = SceneEffect::FromLeft, .time = timeMs, .params = {.from = name()}});
+    leaveTo("mainMenu", SceneEffect::FromLeft, timeMs, std::nullopt);
 }
 
 void PlayGame::restartThroughBounce(SceneEffect effect, int timeMs) {
-    leaving_ = true;
-    platform().scenes().gotoScene("restartGame",
-                                  {.effect = effect, .time = timeMs, .params = {.from = name()}});
+    leaveTo("restartGame", effect, timeMs, std::nullopt);
+}
+
+void PlayGame::leaveTo(const char* scene, SceneEffect effect, int timeMs,
+                       std::optional<int> result) {
+    // One way out: a second press during the change would queue another change after it.
+    leaving_ = platform().scenes().gotoScene(
+        scene, {.effect = effect, .time = timeMs, .params = {.from = name(), .result = result}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,11 +226,7 @@ void PlayGame::openSingleResult() {
     if (whoWins_ == inHuntingModeCheckResultPlayerWin) {
         dialogFirstButton_ = dialogButton(std::string(tr("Next Match")), 0, 40, [this](Button&) {
             playSelectItemSound();
-            leaving_ = true;
-            platform().scenes().gotoScene("gameSites",
-                                          {.effect = SceneEffect::CrossFade,
-                                           .time = 200,
-                                           .params = {.from = name(), .result = winnerPlayer}});
+            leaveTo("gameSites", SceneEffect::CrossFade, 200, winnerPlayer);
         });
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 40, [this](Button&) {
@@ -296,16 +295,12 @@ void PlayGame::turnIntoMatchResult() {
     if (outcome.leadsOn) {
         const std::optional<int> winner = outcome.matchWinner;
         dialogFirstButton_ =
-            dialogButton(std::string(tr("Next Match")), 0, 40, [this, winner](Button&) {
+            dialogButton(std::string(tr("Next Match")), 0, 0, [this, winner](Button&) {
                 playSelectItemSound();
-                leaving_ = true;
-                platform().scenes().gotoScene("gameSites",
-                                              {.effect = SceneEffect::CrossFade,
-                                               .time = 400,
-                                               .params = {.from = name(), .result = winner}});
+                leaveTo("gameSites", SceneEffect::CrossFade, 400, winner);
             });
     } else {
-        dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 40, [this](Button&) {
+        dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 0, [this](Button&) {
             playSelectItemSound();
             resetRoundRecord(myGameSettings);
             restartThroughBounce(SceneEffect::CrossFade, 400);

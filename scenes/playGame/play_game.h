@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "opponent/computer_side.h"
@@ -57,7 +58,7 @@ class PlayGame final : public Scene, public MatchObserver {
         return sidePanels_.built ? sidePanels_.slots[c][pieceIndex].backImg : nullptr;
     }
     const Rect* baseRectangle(PieceColor c) const { return sidePanels_.baseRectangle[c]; }
-    // Part 0..5 of an info panel (turn 1 the player): base, highlighted, flag, red king icon,
+    // Piece 0..5 of an info panel (turn 1 the player): base, highlighted, flag, red king icon,
     // black king icon, name.
     const DisplayObject* infoPart(int turn, int part) const {
         return infoPanels_[turn].parts[part];
@@ -163,6 +164,7 @@ class PlayGame final : public Scene, public MatchObserver {
                          std::function<void(Button&)> onRelease);
     void addResultFlags(int whoWins, float top);
     void goToMainMenu(int timeMs);
+    void leaveTo(const char* scene, SceneEffect effect, int timeMs, std::optional<int> result);
     void restartThroughBounce(SceneEffect effect, int timeMs);
     bool stillCurrent() const;
 

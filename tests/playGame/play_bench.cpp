@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scenes/playGame/play_game.h"
 
@@ -46,7 +48,7 @@ Screen openPlayScreen(const char* position, int searchDepth) {
     s.platform->step();
     s.scene = dynamic_cast<hb::PlayGame*>(s.platform->scenes().find(hb::playGameSceneName));
     s.scene->opponent().player().setSearchDepth(searchDepth);
-    s.scene->loadPosition(position, error);
+    if (!s.scene->loadPosition(position, error)) s.scene = nullptr;
     return s;
 }
 
@@ -58,6 +60,8 @@ void BM_FrameWhileComputerThinks(benchmark::State& state) {
         return;
     }
     std::string error;
+    std::vector<float> sliceMs;
+    s.scene->opponent().setSliceTimes(&sliceMs);
     auto untimedUntilTheSearchRuns = [&] {
         // The half-second wait before the computer's first slice is not thinking.
         while (s.scene->match().frameCount() < hb::computerThinkDelayFrames - 1 ||
@@ -78,6 +82,10 @@ void BM_FrameWhileComputerThinks(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    s.scene->opponent().setSliceTimes(nullptr);
+    // The longest single slice: the frame that would stutter most.
+    state.counters["maxSliceMs"] =
+        sliceMs.empty() ? 0.0 : *std::max_element(sliceMs.begin(), sliceMs.end());
 }
 BENCHMARK(BM_FrameWhileComputerThinks)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
