@@ -12,7 +12,6 @@
 namespace hb {
 
 constexpr int currentSettingVersion = 100;
-constexpr int maxNoProgressOption = 6;
 
 // The record every scene reads and edits in place. The initialisers are the defaults, except
 // deviceId, whose default is the identifier of the running device.

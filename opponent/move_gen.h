@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "rules/moves.h"
 #include "rules/types.h"
 
 namespace hb::fast {
@@ -42,45 +43,10 @@ struct MoveList {
     }
 };
 
-inline bool canCaptureByRank(const Cell& mover, const Cell& target) {
-    if (mover.pieceName == PieceKind::cannon) return false;
-    if (mover.pieceRank <= target.pieceRank) {
-        return !(mover.pieceName == PieceKind::king && target.pieceName == PieceKind::pawn);
-    }
-    return mover.pieceName == PieceKind::pawn && target.pieceName == PieceKind::king;
-}
-
-inline bool canCaptureByRank(const BoardTable& b, int fr, int fc, int tr, int tc) {
-    return canCaptureByRank(b.at(fr, fc), b.at(tr, tc));
-}
-
-// May the piece on (fr, fc) step to, or capture on, (tr, tc)? Whose turn it is plays no part.
-inline bool canMoveTo(const BoardTable& b, int fr, int fc, int tr, int tc, bool skipCoveredTarget) {
-    const Cell& from = b.at(fr, fc);
-    const Cell& to = b.at(tr, tc);
-    if (skipCoveredTarget && isCoveredColor(to.pieceColor)) return false;
-    if (fr != tr && fc != tc) return false;
-    if (from.pieceColor == to.pieceColor) return false;
-    const int distance = (fr > tr ? fr - tr : tr - fr) + (fc > tc ? fc - tc : tc - fc);
-    if (to.pieceColor == pieceColorNone) return distance == 1;
-    if (from.pieceName == PieceKind::cannon) {
-        int occupied = 0;
-        if (fr == tr) {
-            const int lo = fc < tc ? fc : tc, hi = fc < tc ? tc : fc;
-            for (int c = lo; c <= hi; ++c) occupied += b.at(fr, c).pieceColor != pieceColorNone;
-        } else {
-            const int lo = fr < tr ? fr : tr, hi = fr < tr ? tr : fr;
-            for (int r = lo; r <= hi; ++r) occupied += b.at(r, fc).pieceColor != pieceColorNone;
-        }
-        return occupied == 3;
-    }
-    if (from.pieceRank <= to.pieceRank) {
-        if (from.pieceName == PieceKind::king && to.pieceName == PieceKind::pawn) return false;
-        return distance == 1;
-    }
-    if (from.pieceName == PieceKind::pawn && to.pieceName == PieceKind::king) return distance == 1;
-    return false;
-}
+// The capture and move rules themselves are the rules library's; the search calls them as its own.
+using hb::canCaptureByRank;
+using hb::canMoveTo;
+using hb::isNextToOppositeKing;
 
 // The cell beyond the screen along one direction from (row, col): walks past empty cells, takes
 // the first occupied cell as the screen and stops at the next occupied one. Returns false when the
@@ -158,18 +124,6 @@ inline PieceKind findThreateningPiece(const BoardTable& b, int row, int col,
         if (x.pieceName != PieceKind::cannon && canCaptureByRank(x, target)) return x.pieceName;
     }
     return PieceKind::none;
-}
-
-inline bool isNextToOppositeKing(const BoardTable& b, int row, int col) {
-    for (int d = 0; d < 4; ++d) {
-        const int r = row + dirRow[d], c = col + dirCol[d];
-        if (!onBoard(r, c)) continue;
-        const Cell& x = b.at(r, c);
-        if (x.pieceColor == b.currentOppositePieceColor && x.pieceName == PieceKind::king) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Every legal step and capture of the side to act, cells in row-major order and within a piece the

@@ -15,8 +15,6 @@ struct MatchSettings {
     int forbidChasingSteps = 4;  // 3..7: the chasing count at which a further chase is refused
 };
 
-constexpr int maxNoProgressOption = 6;
-
 // The turn flow counts display frames at the app's fixed rate, not measured time.
 constexpr int framesPerSecond = 30;
 constexpr int framesPerTick = (framesPerSecond + 9) / 10;  // one flip of the who-first display

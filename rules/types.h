@@ -120,6 +120,9 @@ constexpr int actionCheckPossiblePosition = 8;
 
 constexpr int stopReasonFinished = 1;
 
+// The last no-progress option stands for no limit.
+constexpr int maxNoProgressOption = 6;
+
 // Search constants of the computer opponent, kept here because board fields start at them.
 constexpr int64_t infiniteScore = 9999999999999;
 constexpr int64_t winScore = infiniteScore - 1000;

@@ -5,7 +5,9 @@
 // rules/moves.h, or their unqualified calls become ambiguous.
 #include "scenes/playGame/play_game.h"
 
-#include "scenes/playGame/play_record.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "campaign/campaign.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -25,7 +25,9 @@
 // The scene's header first (see play_game.cpp), then the record.
 #include "scenes/playGame/play_game.h"
 
-#include "scenes/playGame/play_record.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "campaign/campaign.h"
 
 #include <memory>
 #include <string>

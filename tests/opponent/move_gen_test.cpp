@@ -33,17 +33,6 @@ TEST(SearchMoveRules, AgreeWithTheRulesOnRandomPositions) {
             for (int c = 1; c <= boardColumns; ++c) {
                 ASSERT_EQ(fast::findThreateningPiece(b, r, c), findThreateningPiece(b, r, c))
                     << text << " " << formatCell(r, c);
-                ASSERT_EQ(fast::isNextToOppositeKing(b, r, c), isNextToOppositeKing(b, r, c));
-                if (!fast::isFaceUp(b.at(r, c).pieceColor)) continue;
-                for (int tr = 1; tr <= boardRows; ++tr) {
-                    for (int tc = 1; tc <= boardColumns; ++tc) {
-                        for (bool skip : {false, true}) {
-                            ASSERT_EQ(fast::canMoveTo(b, r, c, tr, tc, skip),
-                                      canMoveTo(b, r, c, tr, tc, skip))
-                                << text << " " << formatCell(r, c) << " to " << formatCell(tr, tc);
-                        }
-                    }
-                }
             }
         }
     }

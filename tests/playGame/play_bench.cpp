@@ -12,9 +12,11 @@
 #include "scenes/playGame/play_game.h"
 
 #include "app/globals.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/sounds.h"
+#include "campaign/campaign.h"
 #include "platform/platform.h"
-#include "scenes/playGame/play_record.h"
 
 namespace {
 

@@ -12,10 +12,12 @@
 
 #include "app/documents.h"
 #include "app/globals.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/sounds.h"
+#include "campaign/campaign.h"
 #include "data/translations.h"
 #include "platform/platform.h"
-#include "scenes/playGame/play_record.h"
 
 namespace hb {
 namespace {
