@@ -365,6 +365,7 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
     leftInset_ = insets.left;
     rightInset_ = insets.right;
     topInset_ = insets.top;
+    bottomInset_ = insets.bottom;
     const bool portrait = isPortraitOrientation(currentSystemOrientation);
     const int shown = portrait ? 1 : 0;
 
@@ -420,9 +421,15 @@ void PlayGame::placeRoundTable() {
     const ScreenMetrics& m = screen();
     const float iar = static_cast<float>(insetAspectRatio);
     if (roundTable_ == nullptr) {
-        cityNameText_->setPosition(
-            m.contentWidth - cityNameText_->width() / 2 - 6 - rightInset_ * iar,
-            cityNameText_->height() / 2 + 6);
+        const float x = m.contentWidth - cityNameText_->width() / 2 - 6 - rightInset_ * iar;
+        if (geometry_.portrait) {
+            // In portrait the two info panels span the top of the screen, so the name takes the
+            // free corner below the board instead.
+            cityNameText_->setPosition(
+                x, m.contentHeight - cityNameText_->height() / 2 - 6 - bottomInset_ * iar);
+        } else {
+            cityNameText_->setPosition(x, cityNameText_->height() / 2 + 6);
+        }
         return;
     }
     const float w = roundTable_->width(), h = roundTable_->height();

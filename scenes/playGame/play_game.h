@@ -179,7 +179,7 @@ class PlayGame final : public Scene, public MatchObserver {
     Vec2 roundTableCentre_;
     bool shown_ = false;
     bool leaving_ = false;  // a scene change has been asked for: the buttons are done
-    float rightInset_ = 0, leftInset_ = 0, topInset_ = 0;
+    float rightInset_ = 0, leftInset_ = 0, topInset_ = 0, bottomInset_ = 0;
 
     ImageSheet pieceSheets_[3];
     ImageSheet coverSheet_;

@@ -280,9 +280,9 @@ TEST_F(PlayScene, TheLayoutFollowsATurnOnceTheActionHasEnded) {
     EXPECT_EQ(s.boardImage()->file(), "playGameBoard4P.png");
     EXPECT_FLOAT_EQ(s.boardImage()->y, 473);
     const Vec2 home = s.infoPanelHomeOf(2);
-    EXPECT_FLOAT_EQ(home.x, 320 + 154);
+    EXPECT_FLOAT_EQ(home.x, 320 + 340 * 0.6f / 2 + 4);
     EXPECT_FLOAT_EQ(home.y, 105 - 31.5f - 22);
-    EXPECT_FLOAT_EQ(s.infoPart(2, 2)->x, home.x + 150);  // the flag at the outer end
+    EXPECT_FLOAT_EQ(s.infoPart(2, 2)->x, home.x + 340 * 0.6f / 2);  // the flag at the outer end
     EXPECT_FLOAT_EQ(named(s, "thinkingSpinner")->y, 480);
     EXPECT_FLOAT_EQ(named(s, "sandGlass")->y, home.y - 12);
     // Lying flat changes nothing.

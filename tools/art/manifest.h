@@ -80,8 +80,8 @@ inline constexpr AssetEntry assetManifest[] = {
     image("appTitle2_chs.png", 560, 180),
 
     // Play screen.
-    image("infoBase.png", 500, 84),
-    image("infoBaseHighlighted.png", 500, 84),
+    image("infoBase.png", 340, 84),
+    image("infoBaseHighlighted.png", 340, 84),
     image("flagPlayer.png", 96, 100),
     image("flagOpponent.png", 96, 100),
     image("roundTable.png", 264, 100),

@@ -13,10 +13,11 @@ namespace {
 
 // Both panels use the same image, so the plate is symmetric: a flag will stand at either end.
 Canvas infoPlate(bool highlighted) {
-    Canvas c(500, 84);
+    // Drawn at 0.6 x 0.75, two of these and their gap fit the 640 units of a portrait screen.
+    Canvas c(340, 84);
     cairo_t* cr = c.cr();
     Rng rng(801);
-    const double x = 6, y = 7, w = 488, h = 68, r = 34;
+    const double x = 6, y = 7, w = 328, h = 68, r = 34;
     auto shape = roundedRectPath(x, y, w, h, r);
     if (highlighted) glow(cr, shape, 4, 0.9, palette::gold);
     softShadow(cr, shape, 0, 3, 3, 0.45);
