@@ -37,7 +37,9 @@ const SettingsField settingsFields[settingsFieldCount] = {
     {"deviceId", 'd', T::text, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
     num("whoFirstSetting", 'f', 7, &G::whoFirstSetting, &L::whoFirstSetting, whoFirstPlayer,
         whoFirstRandom),
-    num("difficultyLevelSetting", 'g', 2, &G::difficultyLevelSetting, &L::difficultyLevelSetting),
+    // The deeper search runs to this plus 4; more would stall a frame for minutes.
+    num("difficultyLevelSetting", 'g', 2, &G::difficultyLevelSetting, &L::difficultyLevelSetting, 0,
+        4),
     num("adsType", 'h', 4, &G::adsType, &L::adsType),
     flag("hasBeenShownInstruction", 'i', 6, 7, 2, &G::hasBeenShownInstruction,
          &L::hasBeenShownInstruction),
