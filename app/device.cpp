@@ -1,6 +1,9 @@
 // Reading the machine id and turning it into the launch seed.
 #include "app/device.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "app/debug_log.h"
@@ -18,12 +21,36 @@ std::string readDeviceIdFrom(std::string_view path) {
     return id;
 }
 
-std::string readDeviceId() {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::string id = readDeviceIdFrom(path);
-        if (!id.empty()) return id;
+namespace {
+std::uint64_t fnv1a(const std::string& s, std::uint64_t h) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ULL;
     }
-    return {};
+    return h;
+}
+}  // namespace
+
+std::string deviceIdOfMachine(std::string_view machineId) {
+    const std::string salted = "halfboard-device:" + std::string(machineId);
+    char out[33];
+    std::snprintf(out, sizeof out, "%016llx%016llx",
+                  static_cast<unsigned long long>(fnv1a(salted, 14695981039346656037ULL)),
+                  static_cast<unsigned long long>(fnv1a(salted + "#2", 1469598103934665603ULL)));
+    return out;
+}
+
+std::string readDeviceId() {
+    std::string machine;
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        machine = readDeviceIdFrom(path);
+        if (!machine.empty()) break;
+    }
+    if (machine.empty()) {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0) machine = host;
+    }
+    return deviceIdOfMachine(machine);
 }
 
 namespace {

@@ -7,10 +7,12 @@
 
 namespace hb {
 
-// The machine id (/etc/machine-id, else the D-Bus machine id), without its line end; empty when
-// neither can be read. Bytes other than printable ASCII are dropped, so the identifier is stored
-// and compared the same way everywhere.
+// The identifier of this computer for this game: a hash of the machine id (/etc/machine-id, else
+// the D-Bus machine id, else the host name), never the id itself, which is to be kept confidential.
+// The game and halfboard-engine use the same one, so both own the same settings record.
 std::string readDeviceId();
+std::string deviceIdOfMachine(std::string_view machineId);
+// The first line of a file, without its line end and without bytes other than printable ASCII.
 std::string readDeviceIdFrom(std::string_view path);
 
 // Sum over the groups g = 0..3 of characters 8g+4 .. 8g+7 (counted from 1) read as a hexadecimal

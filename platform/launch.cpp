@@ -80,34 +80,7 @@ DeviceInfo environmentLocale() {
     return info;
 }
 
-std::uint64_t fnv1a(const std::string& s, std::uint64_t h) {
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 }  // namespace
-
-std::string desktopDeviceId() {
-    std::string machine;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(path);
-        if (in && std::getline(in, machine) && !machine.empty()) break;
-    }
-    if (machine.empty()) {
-        char host[256] = {};
-        if (gethostname(host, sizeof host - 1) == 0) machine = host;
-    }
-    // The machine id is not handed out as it is: the game gets a hash of it of its own.
-    const std::string salted = "halfboard-device:" + machine;
-    char out[33];
-    std::snprintf(out, sizeof out, "%016llx%016llx",
-                  static_cast<unsigned long long>(fnv1a(salted, 14695981039346656037ULL)),
-                  static_cast<unsigned long long>(fnv1a(salted + "#2", 1469598103934665603ULL)));
-    return out;
-}
 
 int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
     CLI::App app{"Halfboard: the hidden-piece variant of Chinese chess on half a board"};
@@ -198,14 +171,16 @@ PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     d.platformName = "Linux";
     d.model = o.headless ? "headless" : "desktop";
     d.isSimulator = false;
-    d.deviceId = o.headless ? kHeadlessDeviceId : desktopDeviceId();
+    if (o.headless) d.deviceId = kHeadlessDeviceId;
     p.device = d;
     return p;
 }
 
 int runGame(const LaunchOptions& options, const GameHooks& hooks) {
     std::string error;
-    auto platform = Platform::create(platformOptionsFor(options), error);
+    PlatformOptions po = platformOptionsFor(options);
+    if (!options.headless && hooks.deviceId) po.device.deviceId = hooks.deviceId();
+    auto platform = Platform::create(po, error);
     if (!platform) {
         std::cerr << "halfboard: " << error << '\n';
         return 1;

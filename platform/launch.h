@@ -42,14 +42,13 @@ struct GameHooks {
     std::function<void(Platform&)> setup;
     // Enter the first scene.
     std::function<void(Platform&)> start;
+    // The identifier of this device in a window (headless runs use kHeadlessDeviceId).
+    std::function<std::string()> deviceId;
 };
 
 // Starts the platform and the game; returns the exit status (the script's when headless; 1 when
 // the platform cannot start).
 int runGame(const LaunchOptions& options, const GameHooks& hooks);
 int launchGame(int argc, const char* const* argv, const GameHooks& hooks);
-
-// An identifier of this computer for this game: a hash of the machine id, never the id itself.
-std::string desktopDeviceId();
 
 }  // namespace hb

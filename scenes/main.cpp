@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/debug_log.h"
+#include "app/device.h"
 #include "app/documents.h"
 #include "app/script_commands.h"
 #include "app/startup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         }
     }
     hb::GameHooks hooks;
+    hooks.deviceId = [] { return hb::readDeviceId(); };
     hooks.setup = [demo](hb::Platform& p) {
         // One log for the game and its platform, and the documents folder of the command line.
         hb::setDebugLogEnabled(p.options().log);

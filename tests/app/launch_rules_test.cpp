@@ -107,6 +107,19 @@ TEST(LaunchSeed, DeviceIdReaderTakesTheFirstLine) {
     EXPECT_EQ(readDeviceIdFrom((folder.path() / "missing").string()), "");
 }
 
+TEST(LaunchSeed, TheDeviceIdIsAStableHashNeverTheMachineIdItself) {
+    const std::string machine = "3d1219c7c4c5404aaa1f6d2a48adfda4";
+    const std::string id = deviceIdOfMachine(machine);
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(id, machine);
+    EXPECT_EQ(id, deviceIdOfMachine(machine));
+    EXPECT_NE(id, deviceIdOfMachine("3d1219c7c4c5404aaa1f6d2a48adfda5"));
+    // This computer's identifier, the same every time it is read.
+    EXPECT_EQ(readDeviceId(), readDeviceId());
+    EXPECT_EQ(readDeviceId().size(), 32u);
+}
+
 TEST(ScaleMode, ContentConfigurationAtLaunch) {
     struct Case {
         const char* what;

@@ -168,12 +168,5 @@ TEST(CommandLine, GoodArgumentsAreTakenAndWrongOnesEndWithStatus2) {
     EXPECT_EQ(parse({"--help"}, help), 0);
 }
 
-TEST(CommandLine, TheDesktopDeviceIdIsAStableHashOfTheMachine) {
-    const std::string id = desktopDeviceId();
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(id, desktopDeviceId());
-    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace hb
