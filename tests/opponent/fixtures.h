@@ -10,21 +10,9 @@
 #include "opponent/cpu_player.h"
 #include "rules/notation.h"
 #include "rules/random.h"
+#include "tests/rules/test_util.h"
 
 namespace hb::test {
-
-inline BoardTable position(const std::string& text) {
-    BoardTable board;
-    std::string error;
-    EXPECT_TRUE(parsePosition(text, board, error)) << text << ": " << error;
-    return board;
-}
-
-inline CellPos cell(const char* name) {
-    CellPos c;
-    EXPECT_TRUE(parseCell(name, c)) << name;
-    return c;
-}
 
 // A random position with pieces of both colours face up, some face down and some cells empty;
 // either colour to act. Drawn from `rng`, which is not the program's generator.
