@@ -1,42 +1,14 @@
 // Runs `halfboard-engine think`, `selfplay` and `bench` as a user would: output and bad input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/engine_runner.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the engine with the given arguments, already quoted for the shell.
-RunResult runEngine(const std::string& args) {
-    const std::string stem = ::testing::TempDir() + "/opponent_engine_" + std::to_string(getpid());
-    const std::string outPath = stem + "_out.txt";
-    const std::string errPath = stem + "_err.txt";
-    const std::string command = std::string("'") + HB_ENGINE_PATH + "' " + args + " </dev/null >" +
-                                outPath + " 2>" + errPath;
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    return result;
-}
+using hb::test::runEngine;
+using hb::test::RunResult;
 
 // The JSON line without the two timing figures, which vary from run to run.
 std::string withoutTimes(const std::string& out) {

@@ -1,50 +1,15 @@
 // Runs `halfboard-engine moves` and `deal` as a user would: output, stdin batches and bad input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "rules/notation.h"
+#include "tests/engine_runner.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the engine with the given arguments (already quoted for the shell) and standard input.
-RunResult runEngine(const std::string& args, const std::string& input = "") {
-    // Tests run in parallel processes: each gets files of its own.
-    const std::string stem = ::testing::TempDir() + "/engine_" + std::to_string(getpid());
-    const std::string inPath = stem + "_in.txt";
-    const std::string outPath = stem + "_out.txt";
-    const std::string errPath = stem + "_err.txt";
-    std::ofstream(inPath) << input;
-    const std::string command = std::string("'") + HB_ENGINE_PATH + "' " + args + " <" + inPath +
-                                " >" + outPath + " 2>" + errPath;
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) std::remove(path.c_str());
-    return result;
-}
+using hb::test::runEngine;
+using hb::test::RunResult;
 
 TEST(EngineMoves, ListsMovesOfOnePosition) {
     const RunResult r = runEngine("moves '......../.C.p.n../.R....../......k. r'");
