@@ -1,6 +1,8 @@
 // A side of a match played by the computer.
 #include "opponent/computer_side.h"
 
+#include "opponent/search.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -19,17 +21,11 @@ void mirrorSides(BoardTable& board) {
 
 void refreshComputerBoard(const BoardTable& live, BoardTable& own, bool mirror) {
     BoardTable fresh = live;
+    copyThreatRecords(fresh, own);
     for (int r = 1; r <= boardRows; ++r) {
         for (int c = 1; c <= boardColumns; ++c) {
             Cell& x = fresh.at(r, c);
             const Cell& kept = own.at(r, c);
-            x.threatenedRow = kept.threatenedRow;
-            x.threatenedCol = kept.threatenedCol;
-            x.threatenedDepth = kept.threatenedDepth;
-            x.threatenedName = kept.threatenedName;
-            x.threatenedPieceIndex = kept.threatenedPieceIndex;
-            x.threatenedRank = kept.threatenedRank;
-            x.threatenedScore = kept.threatenedScore;
             x.unsafeRatio = kept.unsafeRatio;
             x.unsafePosition = kept.unsafePosition;
             x.hasSelected = kept.hasSelected;

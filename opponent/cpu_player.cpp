@@ -124,19 +124,7 @@ void CpuPlayer::setUpTurn(const MatchView& view) {
         fast::switchTurn(b, computerTurn);
 #ifndef NDEBUG
         BoardTable check = b;
-        for (int r = 1; r <= boardRows; ++r) {
-            for (int c = 1; c <= boardColumns; ++c) {
-                Cell& x = check.at(r, c);
-                const Cell& y = before.at(r, c);
-                x.threatenedRow = y.threatenedRow;
-                x.threatenedCol = y.threatenedCol;
-                x.threatenedDepth = y.threatenedDepth;
-                x.threatenedName = y.threatenedName;
-                x.threatenedPieceIndex = y.threatenedPieceIndex;
-                x.threatenedRank = y.threatenedRank;
-                x.threatenedScore = y.threatenedScore;
-            }
-        }
+        copyThreatRecords(check, before);
         assert(check == before && "the set-up search must leave the pieces as it found them");
 #endif
     }

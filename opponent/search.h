@@ -37,6 +37,23 @@ int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, 
 // Called with the player to move; the caller clears the records first.
 void propagateThreats(SearchContext& ctx, int maxDepth, int depth);
 
+// Copies every cell's threat record from one board onto another, leaving all else alone.
+inline void copyThreatRecords(BoardTable& to, const BoardTable& from) {
+    for (int r = 1; r <= boardRows; ++r) {
+        for (int c = 1; c <= boardColumns; ++c) {
+            Cell& x = to.at(r, c);
+            const Cell& y = from.at(r, c);
+            x.threatenedRow = y.threatenedRow;
+            x.threatenedCol = y.threatenedCol;
+            x.threatenedDepth = y.threatenedDepth;
+            x.threatenedName = y.threatenedName;
+            x.threatenedPieceIndex = y.threatenedPieceIndex;
+            x.threatenedRank = y.threatenedRank;
+            x.threatenedScore = y.threatenedScore;
+        }
+    }
+}
+
 // Clears every cell's threat record.
 void clearThreatRecords(BoardTable& board);
 

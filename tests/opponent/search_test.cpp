@@ -295,19 +295,7 @@ TEST(Search, CaptureExchangeOnOneCellIsPlayedOutWithoutTakingBack) {
 
 // Threat records are the one thing propagateThreats may change.
 BoardTable withThreatsOf(BoardTable b, const BoardTable& from) {
-    for (int r = 1; r <= boardRows; ++r) {
-        for (int c = 1; c <= boardColumns; ++c) {
-            Cell& x = b.at(r, c);
-            const Cell& y = from.at(r, c);
-            x.threatenedRow = y.threatenedRow;
-            x.threatenedCol = y.threatenedCol;
-            x.threatenedDepth = y.threatenedDepth;
-            x.threatenedName = y.threatenedName;
-            x.threatenedPieceIndex = y.threatenedPieceIndex;
-            x.threatenedRank = y.threatenedRank;
-            x.threatenedScore = y.threatenedScore;
-        }
-    }
+    copyThreatRecords(b, from);
     return b;
 }
 
