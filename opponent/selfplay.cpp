@@ -11,24 +11,24 @@
 
 namespace hb {
 
-bool PlayerSpec::parse(const std::string& text, PlayerSpec& spec, std::string& error) {
+bool SelfPlaySide::parse(const std::string& text, SelfPlaySide& choice, std::string& error) {
     if (text == "random") {
-        spec = {PlayerKind::random, 0};
+        choice = {PlayerKind::random, 0};
         return true;
     }
     if (text == "greedy") {
-        spec = {PlayerKind::greedy, 0};
+        choice = {PlayerKind::greedy, 0};
         return true;
     }
     if (text.size() == 4 && text.compare(0, 3, "ai:") == 0 && text[3] >= '2' && text[3] <= '4') {
-        spec = {PlayerKind::computer, text[3] - '0'};
+        choice = {PlayerKind::computer, text[3] - '0'};
         return true;
     }
     error = "a side is ai:2, ai:3, ai:4, random or greedy, not \"" + text + "\"";
     return false;
 }
 
-std::string PlayerSpec::name() const {
+std::string SelfPlaySide::name() const {
     switch (kind) {
         case PlayerKind::random:
             return "random";
@@ -108,8 +108,8 @@ class SimpleSide : public ComputerSide {
 
 }  // namespace
 
-SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint64_t seed, int index,
-                                 bool timeSlices) {
+SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, uint64_t seed,
+                                 int index, bool timeSlices) {
     SelfPlayResult result;
     result.aSide = index % 2 == 0 ? 2 : 1;
     programRandom().seed(selfPlayMatchSeed(seed, index));
@@ -122,15 +122,15 @@ SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint6
     std::unique_ptr<ComputerSide> sides[3];
     ComputerOpponent* computers[3] = {nullptr, nullptr, nullptr};
     for (int side = 1; side <= 2; ++side) {
-        const PlayerSpec& spec = (side == result.aSide) ? a : b;
-        if (spec.kind == PlayerKind::computer) {
+        const SelfPlaySide& choice = (side == result.aSide) ? a : b;
+        if (choice.kind == PlayerKind::computer) {
             auto cpu = std::make_unique<ComputerOpponent>(side);
-            cpu->player().setSearchDepth(spec.depth);
+            cpu->player().setSearchDepth(choice.depth);
             if (timeSlices) cpu->setSliceTimes(&result.sliceMs);
             computers[side] = cpu.get();
             sides[side] = std::move(cpu);
         } else {
-            sides[side] = std::make_unique<SimpleSide>(spec.kind == PlayerKind::greedy);
+            sides[side] = std::make_unique<SimpleSide>(choice.kind == PlayerKind::greedy);
         }
         match.setComputerSide(side, sides[side].get());
     }

@@ -12,12 +12,12 @@ namespace hb {
 
 enum class PlayerKind : int8_t { computer, random, greedy };
 
-struct PlayerSpec {
+struct SelfPlaySide {
     PlayerKind kind = PlayerKind::computer;
     int depth = 4;  // for the computer
 
     // "ai:D" (D 2..4), "random" or "greedy"; false with a message for anything else.
-    static bool parse(const std::string& text, PlayerSpec& spec, std::string& error);
+    static bool parse(const std::string& text, SelfPlaySide& choice, std::string& error);
     std::string name() const;
 };
 
@@ -45,8 +45,8 @@ struct SelfPlayResult {
 // Plays match number `index` of a series: A on side 2 (acting first) for even indices, B for odd
 // ones; default rules (no-progress option 4, chasing limit 4). Seeds this thread's generator from
 // the series seed and the index, so the result does not depend on which thread plays it.
-SelfPlayResult playSelfPlayMatch(const PlayerSpec& a, const PlayerSpec& b, uint64_t seed, int index,
-                                 bool timeSlices);
+SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, uint64_t seed,
+                                 int index, bool timeSlices);
 
 // The seed of match `index` of a series.
 uint64_t selfPlayMatchSeed(uint64_t seed, int index);

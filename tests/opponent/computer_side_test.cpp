@@ -212,10 +212,10 @@ TEST(ComputerSide, WholeMatchesKeepToTheRules) {
                   {"ai:2", "ai:2", 60},
                   {"ai:3", "random", 10}};
     for (const Series& s : series) {
-        PlayerSpec a, b;
+        SelfPlaySide a, b;
         std::string error;
-        ASSERT_TRUE(PlayerSpec::parse(s.a, a, error));
-        ASSERT_TRUE(PlayerSpec::parse(s.b, b, error));
+        ASSERT_TRUE(SelfPlaySide::parse(s.a, a, error));
+        ASSERT_TRUE(SelfPlaySide::parse(s.b, b, error));
         int decided = 0;
         for (int i = 0; i < s.games; ++i) {
             const SelfPlayResult r = playSelfPlayMatch(a, b, 77, i, false);
@@ -233,12 +233,12 @@ TEST(ComputerSide, WholeMatchesKeepToTheRules) {
 }
 
 TEST(ComputerSide, SelfPlaySidesParse) {
-    PlayerSpec spec;
+    SelfPlaySide choice;
     std::string error;
-    EXPECT_TRUE(PlayerSpec::parse("ai:4", spec, error));
-    EXPECT_EQ(spec.depth, 4);
+    EXPECT_TRUE(SelfPlaySide::parse("ai:4", choice, error));
+    EXPECT_EQ(choice.depth, 4);
     for (const char* bad : {"ai:1", "ai:5", "ai:", "ai:44", "Random", ""}) {
-        EXPECT_FALSE(PlayerSpec::parse(bad, spec, error)) << bad;
+        EXPECT_FALSE(SelfPlaySide::parse(bad, choice, error)) << bad;
         EXPECT_FALSE(error.empty());
     }
 }

@@ -26,9 +26,9 @@ const char* winnerName(int winner) {
 }
 
 int run(const Options& o) {
-    hb::PlayerSpec a, b;
+    hb::SelfPlaySide a, b;
     std::string error;
-    if (!hb::PlayerSpec::parse(o.a, a, error) || !hb::PlayerSpec::parse(o.b, b, error)) {
+    if (!hb::SelfPlaySide::parse(o.a, a, error) || !hb::SelfPlaySide::parse(o.b, b, error)) {
         std::cerr << "selfplay: " << error << "\n";
         return 2;
     }
