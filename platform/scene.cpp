@@ -147,17 +147,8 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     }
     if (overlayScene_) closeOverlayNow();
 
-    change_ = Change{};
-    change_.active = true;
-    change_.kind = ChangeKind::Goto;
-    change_.effect = options.effect;
-    change_.startUs = nowUs_;
-    change_.durationUs = options.effect == SceneEffect::None
-                             ? 0
-                             : static_cast<std::int64_t>(std::max(options.time, 0)) * 1000;
+    change_ = startChange(ChangeKind::Goto, options.effect, options.time, name, options.params);
     change_.from = current_;
-    change_.to = name;
-    change_.params = options.params;
     platformNote("gotoScene: " + name + " (" + sceneEffectName(options.effect) + ", " +
                  std::to_string(std::max(options.time, 0)) + " ms)");
 
@@ -357,16 +348,8 @@ bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
     overlay_ = name;
     Scene* self = overlayScene_.get();
     resetView(self->view());
-    overlayChange_ = Change{};
-    overlayChange_.active = true;
-    overlayChange_.kind = ChangeKind::ShowOverlay;
-    overlayChange_.effect = options.effect;
-    overlayChange_.startUs = nowUs_;
-    overlayChange_.durationUs = options.effect == SceneEffect::None
-                                    ? 0
-                                    : static_cast<std::int64_t>(std::max(options.time, 0)) * 1000;
-    overlayChange_.to = name;
-    overlayChange_.params = options.params;
+    overlayChange_ =
+        startChange(ChangeKind::ShowOverlay, options.effect, options.time, name, options.params);
     if (options.isModal) platform_.events().setModal(&self->view(), self);
     applyOverlay(overlayChange_, 0);
     platformNote("showOverlay: " + name);
@@ -376,19 +359,27 @@ bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
     return true;
 }
 
+SceneManager::Change SceneManager::startChange(ChangeKind kind, SceneEffect effect, int timeMs,
+                                               const std::string& to,
+                                               const SceneParams& params) const {
+    Change c;
+    c.active = true;
+    c.kind = kind;
+    c.effect = effect;
+    c.startUs = nowUs_;
+    c.durationUs =
+        effect == SceneEffect::None ? 0 : static_cast<std::int64_t>(std::max(timeMs, 0)) * 1000;
+    c.to = to;
+    c.params = params;
+    return c;
+}
+
 bool SceneManager::hideOverlay(SceneEffect effect, int time) {
     if (!overlayScene_ || closingOverlay_) return false;
     if (overlayChange_.active && overlayChange_.kind == ChangeKind::HideOverlay) return false;
     if (overlayChange_.active) finishOverlay();  // still appearing: let it arrive first
     if (!overlayScene_) return false;
-    overlayChange_ = Change{};
-    overlayChange_.active = true;
-    overlayChange_.kind = ChangeKind::HideOverlay;
-    overlayChange_.effect = effect;
-    overlayChange_.startUs = nowUs_;
-    overlayChange_.durationUs =
-        effect == SceneEffect::None ? 0 : static_cast<std::int64_t>(std::max(time, 0)) * 1000;
-    overlayChange_.to = overlay_;
+    overlayChange_ = startChange(ChangeKind::HideOverlay, effect, time, overlay_, {});
     platformNote("hideOverlay: " + overlay_);
     overlayScene_->hide(SceneEvent{ScenePhase::Will, {}, current()});
     return true;

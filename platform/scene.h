@@ -172,6 +172,9 @@ class SceneManager {
         std::string from, to;
         SceneParams params;
     };
+    // A change that starts now and runs for timeMs (at once with no effect).
+    Change startChange(ChangeKind kind, SceneEffect effect, int timeMs, const std::string& to,
+                       const SceneParams& params) const;
     std::unique_ptr<Scene> make(const std::string& name);
     void attach(Scene& scene, const std::string& name, Group& layer);
     void destroyScene(std::unique_ptr<Scene> scene);
