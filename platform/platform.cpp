@@ -41,6 +41,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
                                         [raw] { return raw->timeMs(); });
     p->scenes_ = std::make_unique<SceneManager>(*p);
     p->scriptCommands_ = std::make_unique<ScriptCommands>();
+    p->focus_ = std::make_unique<Focus>(*p);
     p->device_.info_ = options.device;
     const bool landscape = options.screenWidth > options.screenHeight;
     p->screenOrientation_ =
@@ -64,6 +65,7 @@ Platform::~Platform() {
     transitions_.reset();
     events_.reset();
     display_.reset();
+    focus_.reset();
     backend_.reset();
 }
 
@@ -104,6 +106,7 @@ void Platform::step() {
     events_->dispatchEnterFrame(FrameEvent{frame_, timeMs()});
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
 }
 
 void Platform::advance(int ms) {
@@ -113,10 +116,12 @@ void Platform::advance(int ms) {
 }
 
 void Platform::touch(TouchPhase phase, float x, float y, int id) {
+    if (phase == TouchPhase::Began) focus_->touchBegan();
     ++dispatchDepth_;
     events_->dispatchTouch(phase, x, y, id);
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
 }
 
 void Platform::tap(float x, float y) {
@@ -124,12 +129,39 @@ void Platform::tap(float x, float y) {
     touch(TouchPhase::Ended, x, y);
 }
 
-bool Platform::key(const std::string& name, KeyPhase phase) {
+bool Platform::key(const std::string& name, KeyPhase phase, bool shift) {
+    const KeyEvent event{name, phase, shift};
     ++dispatchDepth_;
-    const bool handled = events_->dispatchKey(KeyEvent{name, phase});
+    bool handled = events_->dispatchKey(event);
+    if (!handled) handled = focus_->handleKey(event);
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
     return handled;
+}
+
+void Platform::pointer(float x, float y) {
+    ++dispatchDepth_;
+    events_->dispatchHover(HoverEvent{x, y, true});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->pointerMoved({x, y});
+}
+
+void Platform::pointerLeft() {
+    ++dispatchDepth_;
+    events_->dispatchHover(HoverEvent{0, 0, false});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->pointerLeft();
+}
+
+void Platform::wheel(float x, float y, float dx, float dy) {
+    ++dispatchDepth_;
+    events_->dispatchWheel(WheelEvent{x, y, dx, dy});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->update();
 }
 
 void Platform::turnScreen(DeviceOrientation screenOrientation) {

@@ -15,6 +15,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/focus.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "platform/timers.h"
@@ -95,6 +96,7 @@ class Platform {
     Sound& sound() { return *sound_; }
     Device& device() { return device_; }
     ScriptCommands& scriptCommands() { return *scriptCommands_; }
+    Focus& focus() { return *focus_; }
     bool isHeadless() const { return options_.headless; }
     const PlatformOptions& options() const { return options_; }
     const std::string& assetRoot() const { return options_.assetRoot; }
@@ -122,7 +124,13 @@ class Platform {
     // Input, as the back ends and the script runner deliver it. Points are content units.
     void touch(TouchPhase phase, float x, float y, int id = 0);
     void tap(float x, float y);
-    bool key(const std::string& name, KeyPhase phase);
+    // A key goes to the key listeners, and in its down phase, when none took it, to the focus.
+    bool key(const std::string& name, KeyPhase phase, bool shift = false);
+    // The pointer (a mouse, no button needed) moved over the screen, or left it.
+    void pointer(float x, float y);
+    void pointerLeft();
+    // The wheel turned by notches (see WheelEvent) with the pointer at x, y.
+    void wheel(float x, float y, float dx, float dy);
     // The device turns. The screen follows unless the reading is faceUp or faceDown; the
     // listeners hear the event after the screen has turned.
     void turnDevice(DeviceOrientation orientation);
@@ -158,6 +166,7 @@ class Platform {
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ScriptCommands> scriptCommands_;
+    std::unique_ptr<Focus> focus_;
     Device device_;
     DeviceOrientation screenOrientation_ = DeviceOrientation::LandscapeRight;
     std::int64_t frame_ = 0;

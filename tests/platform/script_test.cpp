@@ -96,7 +96,12 @@ TEST(Script, ExitStatusAndTheLineItNames) {
         {"wait -5\n", 2, "is not a time"},
         {"orientation sideways\n", 2, "t.hbs:1: orientation:"},
         {"shot picture.jpg\n", 2, "ending in .png"},
-        {"expect colour red\n", 2, "expects scene, text or sound"},
+        {"expect colour red\n", 2, "expects scene, text, sound or focus"},
+        {"key f5\n", 2, "t.hbs:1: key: \"f5\" is not a key name"},
+        {"expect focus none\n", 0, ""},
+        {"key enter\nexpect focus Sideways\n", 1,
+         "t.hbs:2: expected the focus on Sideways, found none"},
+        {"pointer 10\n", 2, "takes 2 arguments"},
         {"expect scene\n", 2, "needs a value"},
         {"drag 1 2 3\n", 2, "takes 4 to 5 arguments"},
         // A malformed line anywhere stops the script before anything runs.
