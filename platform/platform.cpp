@@ -43,7 +43,9 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
     p->scriptCommands_ = std::make_unique<ScriptCommands>();
     p->focus_ = std::make_unique<Focus>(*p);
     p->device_.info_ = options.device;
-    const bool landscape = options.screenWidth > options.screenHeight;
+    int width = options.screenWidth, height = options.screenHeight;
+    p->backend_->openedSize(width, height);
+    const bool landscape = width > height;
     p->screenOrientation_ =
         landscape ? DeviceOrientation::LandscapeRight : DeviceOrientation::Portrait;
     if (options.orientation && !isFlat(*options.orientation) &&
@@ -52,7 +54,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
     }
     p->device_.orientation_ = p->screenOrientation_;
     p->device_.insets_ = options.insets;
-    p->metrics_ = computeScreenMetrics(p->config_, options.screenWidth, options.screenHeight);
+    p->metrics_ = computeScreenMetrics(p->config_, width, height);
     return p;
 }
 
@@ -238,7 +240,13 @@ int Platform::run() {
         backend_->present(display_->root(), metrics_);
         if (pending < interval) backend_->waitUs(interval - pending);
     }
+    // However the run ends (the window closed, the game asking to end), the game hears it once.
+    systemEvent(SystemEventType::ApplicationExit);
     return 0;
+}
+
+std::optional<WindowPlacement> Platform::windowPlacement() const {
+    return backend_->windowPlacement();
 }
 
 }  // namespace hb

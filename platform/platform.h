@@ -20,6 +20,7 @@
 #include "platform/sound.h"
 #include "platform/timers.h"
 #include "platform/transitions.h"
+#include "platform/window_placement.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,9 @@ struct PlatformOptions {
     std::string assetRoot = ".";
     // The screen in pixels: the window's inner size, or the virtual screen when headless.
     int screenWidth = 960, screenHeight = 640;
+    // Window only: where to open the window (its size then wins over screenWidth x screenHeight),
+    // fitted to the screens there are; by default centred on the first.
+    std::optional<WindowPlacement> window;
     // How the device is held at launch; by default landscapeRight for a screen wider than tall,
     // portrait otherwise. The screen's shape decides between portrait and landscape.
     std::optional<DeviceOrientation> orientation;
@@ -142,8 +146,11 @@ class Platform {
     // Draws the whole screen into a PNG file. False, with the reason, when it cannot.
     bool screenshot(const std::string& path, std::string& error);
 
-    // Window mode: runs until the app asks to end or the window is closed; returns 0.
+    // Window mode: runs until the app asks to end or the window is closed, then sends the
+    // ApplicationExit event; returns 0.
     int run();
+    // Window only: where the window is now (the place it had as a window while full screen).
+    std::optional<WindowPlacement> windowPlacement() const;
     void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
 
