@@ -194,6 +194,7 @@ class WindowBackend final : public Backend {
             sized_ = true;
             resized(p);
         }
+        settleRestore();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             switch (e.type) {
@@ -335,7 +336,17 @@ class WindowBackend final : public Backend {
             fullscreen_ = false;
             windowed_.fullscreen = false;
             place(windowed_);
+            restoreFrames_ = 15;
         }
+    }
+    // Back from full screen, a window manager puts its frame back a little later, and the window
+    // placed before that lands a frame's height off: it is put in its place again until it is.
+    void settleRestore() {
+        if (restoreFrames_ <= 0 || fullscreen_) return;
+        --restoreFrames_;
+        const WindowPlacement now = currentPlacement();
+        if (now.x == windowed_.x && now.y == windowed_.y) return;
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
     void resized(Platform& p) {
         int w = 0, h = 0;
@@ -393,6 +404,7 @@ class WindowBackend final : public Backend {
     bool mouseDown_ = false;
     bool fullscreen_ = false;
     WindowPlacement windowed_;  // the window as it was before full screen
+    int restoreFrames_ = 0;
     int shots_ = 0;
     std::string error_;
     SDL_Window* window_ = nullptr;
