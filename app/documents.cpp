@@ -17,6 +17,11 @@ namespace hb {
 
 namespace {
 
+std::function<void()>& writtenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::filesystem::path& overrideFolder() {
     static std::filesystem::path folder;
     return folder;
@@ -103,7 +108,12 @@ bool writeDocumentFile(const std::filesystem::path& folder, std::string_view nam
         return false;
     }
     syncFolder(folder);
+    if (writtenHook()) writtenHook()();
     return true;
+}
+
+void setDocumentWrittenHook(std::function<void()> hook) {
+    writtenHook() = std::move(hook);
 }
 
 std::optional<std::string> readDocumentFile(const std::filesystem::path& folder,

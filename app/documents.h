@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::filesystem::path documentsFolder();
 // over the old file. False (and a log line) when anything fails; the old file is then untouched.
 bool writeDocumentFile(const std::filesystem::path& folder, std::string_view name,
                        std::string_view text);
+
+// Called after every file written whole by writeDocumentFile (a page copies its folder to the
+// browser's storage then).
+void setDocumentWrittenHook(std::function<void()> hook);
 
 // The whole content of folder/name, or nothing when it does not exist or cannot be read.
 std::optional<std::string> readDocumentFile(const std::filesystem::path& folder,
