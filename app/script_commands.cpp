@@ -21,9 +21,8 @@ std::string checkAssignment(const ScriptLine& l) {
 
 // The centre of the topmost shown object the scenes named `name`.
 std::optional<Vec2> namedObjectPoint(Platform& p, const std::string& name) {
-    auto found = findObjects(p.display().root(), [&](const DisplayObject& o) {
-        return o.name == name && o.isShown();
-    });
+    auto found = findObjects(p.display().root(),
+                             [&](const DisplayObject& o) { return o.name == name && o.isShown(); });
     if (found.empty()) return std::nullopt;
     return found.back()->contentBounds().centre();
 }

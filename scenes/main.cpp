@@ -10,10 +10,10 @@
 #include "app/more_games.h"
 #include "app/script_commands.h"
 #include "app/startup.h"
+#include "opponent/bench.h"
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "scenes/demo/demo_scenes.h"
-#include "opponent/bench.h"
 #include "scenes/registry.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         // Where the platform has its own ways (a page: a new tab, the browser's storage).
         hb::setDocumentWrittenHook([&p] { p.device().persistDocuments(); });
 #ifdef __EMSCRIPTEN__
-        hb::setWebAddressOpener([&p](const std::string& a) { return p.device().openWebAddress(a); });
+        hb::setWebAddressOpener(
+            [&p](const std::string& a) { return p.device().openWebAddress(a); });
 #endif
         if (demo) {
             hb::registerDemoScenes(p);

@@ -135,8 +135,7 @@ class WebAssets final : public AssetSource {
             if (s.empty()) return 0;
             return static_cast<float>(hb_js_measure(font.file.c_str(), bold, pt, s.c_str()));
         };
-        const auto lineHeight =
-            static_cast<float>(hb_js_line_height(font.file.c_str(), bold, pt));
+        const auto lineHeight = static_cast<float>(hb_js_line_height(font.file.c_str(), bold, pt));
         return wrapText(text, wrapWidth, lineHeight, measure);
     }
 
@@ -172,8 +171,8 @@ class WebCanvas final : public Canvas {
             // The missing picture shows as a magenta box with a dark frame, as on the desktop.
             const float t = std::max(1.0f, std::min(box.width(), box.height()) / 16);
             hb_js_fill_box(box.xMin, box.yMin, box.width(), box.height(), 0, 1, 0, 1, 1);
-            hb_js_stroke_box(box.xMin + t / 2, box.yMin + t / 2, box.width() - t,
-                             box.height() - t, 0, t, 0.3, 0, 0.3, 1);
+            hb_js_stroke_box(box.xMin + t / 2, box.yMin + t / 2, box.width() - t, box.height() - t,
+                             0, t, 0.3, 0, 0.3, 1);
             return;
         }
         const PixelBox src = sheetFrameSource(img, p->width, p->height);
@@ -188,8 +187,8 @@ class WebCanvas final : public Canvas {
             std::min(rect.cornerRadius(), std::min(rect.width(), rect.height()) / 2);
         if (rect.hasFill() && rect.fillColor().a > 0) {
             const Color c = rect.fillColor();
-            hb_js_fill_box(box.xMin, box.yMin, rect.width(), rect.height(), radius, c.r, c.g,
-                           c.b, c.a);
+            hb_js_fill_box(box.xMin, box.yMin, rect.width(), rect.height(), radius, c.r, c.g, c.b,
+                           c.a);
         }
         if (rect.strokeWidth() > 0 && rect.strokeColor().a > 0) {
             const Color c = rect.strokeColor();
@@ -334,8 +333,7 @@ EMSCRIPTEN_KEEPALIVE void hb_web_hidden(int hidden) {
 }
 
 // The desktop's desaturate effect on a picture's RGBA pixels, so both agree to the bit.
-EMSCRIPTEN_KEEPALIVE void hb_web_desaturate(std::uint8_t* rgba, int width, int height,
-                                            int level) {
+EMSCRIPTEN_KEEPALIVE void hb_web_desaturate(std::uint8_t* rgba, int width, int height, int level) {
     hb::desaturatePixels(rgba, width, height, width * 4, level);
 }
 

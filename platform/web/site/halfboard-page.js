@@ -419,13 +419,16 @@
     const FS = Module.FS;
     FS.mkdir('/script');
     FS.mkdir('/script/docs');
-    FS.writeFile('/script/run.hbs', new Uint8Array(await r.arrayBuffer()));
+    const text = await r.text();
+    FS.writeFile('/script/run.hbs', text);
     const [w, h] = screenPixels();
+    // A script may ask for launch options in a line "# launch: --screen 1138x640".
+    const launch = (text.match(/^# launch: (.*)$/m) || [null, ''])[1].trim().split(/\s+/).filter(Boolean);
     let output = '';
-    Module.printErr = (line) => { output += line + '\n'; };
-    Module.print = (line) => { output += line + '\n'; };
+    printed = (line) => { output += line + '\n'; };
+    const screen = launch.includes('--screen') ? [] : ['--screen', params.get('screen') || (w + 'x' + h)];
     const status = Module.callMain(['--headless', '--script', '/script/run.hbs', '--assets', '/game',
-      '--documents', '/script/docs', '--screen', (params.get('screen') || (w + 'x' + h))]);
+      '--documents', '/script/docs', ...screen, ...launch]);
     api.scriptResult = { status, output };
     loading.style.display = 'none';
   }
@@ -457,6 +460,7 @@
     api.stats.mainMenuMs = performance.now() - t0;
   }
 
+  let printed = (line) => console.log(line);
   let resolveRuntime;
   const runtimeReady = new Promise((r) => { resolveRuntime = r; });
   window.Module = {
@@ -465,8 +469,8 @@
     canvas,
     onRuntimeInitialized() { resolveRuntime(); },
     onAbort(what) { fail('Halfboard stopped: ' + what); },
-    print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
+    print: (line) => printed(line),
+    printErr: (line) => printed(line),
   };
   const script = document.createElement('script');
   script.src = 'halfboard.js';
