@@ -17,7 +17,7 @@ esac
 
 bash scripts/setup.sh
 missing=()
-for p in emscripten fonttools python3-brotli fontconfig chromium; do
+for p in emscripten fonttools python3-brotli fontconfig webp chromium; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -14,6 +14,8 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Pictures above this size go out as WebP.
+LARGE = 150_000
 
 
 def characters(source):
@@ -154,7 +156,16 @@ def main():
         for name in sorted(os.listdir(os.path.join(a.native, folder))):
             if name.startswith('.') or name == 'contact.png' or name == 'title.dat':
                 continue
-            shutil.copy(os.path.join(a.native, folder, name), os.path.join(out, folder))
+            src = os.path.join(a.native, folder, name)
+            if kind == 'picture' and name.endswith('.png') and os.path.getsize(src) > LARGE:
+                # The boards' wood and paper are most of the site: sent as WebP, still known
+                # to the game by their own names.
+                webp = name[:-4] + '.webp'
+                subprocess.run(['cwebp', '-quiet', '-q', '92', '-alpha_q', '100', '-m', '6',
+                                src, '-o', os.path.join(out, folder, webp)], check=True)
+                files.append({'path': folder + '/' + webp, 'name': name, 'kind': kind})
+                continue
+            shutil.copy(src, os.path.join(out, folder))
             files.append({'path': folder + '/' + name, 'kind': kind})
     os.makedirs(os.path.join(out, 'data'))
     shutil.copy(os.path.join(a.source, 'data', 'moreGames.json'), os.path.join(out, 'data'))

@@ -91,7 +91,7 @@ for (const phone of phones) {
       console.log(phone.name + ': main menu after ' + (Date.now() - loaded) + ' ms');
       await until(page, 'overlay orientationInstruction');
       await page.waitForTimeout(500);
-      await page.screenshot({ path: path.join(shots, 'orientation-' + phone.name + '.png') });
+      await page.screenshot({ path: path.join(shots, 'orientation-' + phone.name + '.png'), scale: 'css' });
       await tapAt(page, await locate(page, 'instructionPanel'), 'the instruction');
       await until(page, 'overlay none');
 
@@ -102,12 +102,12 @@ for (const phone of phones) {
       await until(page, 'expect scene mainMenu');
       await page.waitForTimeout(1500);
       assert.strictEqual(await page.evaluate(() => window.halfboard.check('overlay none')), '');
-      await page.screenshot({ path: path.join(shots, 'main-menu-' + phone.name + '.png') });
+      await page.screenshot({ path: path.join(shots, 'main-menu-' + phone.name + '.png'), scale: 'css' });
 
       await tapAt(page, await locate(page, 'playButton'), 'the play button');
       await until(page, 'expect scene gameSites');
       await page.waitForTimeout(800);
-      await page.screenshot({ path: path.join(shots, 'city-map-' + phone.name + '.png') });
+      await page.screenshot({ path: path.join(shots, 'city-map-' + phone.name + '.png'), scale: 'css' });
       await tapAt(page, await locate(page, 'Play'), 'Play');
       await until(page, 'expect scene playGame');
 
@@ -131,7 +131,7 @@ for (const phone of phones) {
       assert.ok(turned, 'no covered piece turned face up');
       await page.waitForTimeout(2500);
       const stats = await page.evaluate(() => window.halfboard.stats);
-      await page.screenshot({ path: path.join(shots, 'match-' + phone.name + '.png') });
+      await page.screenshot({ path: path.join(shots, 'match-' + phone.name + '.png'), scale: 'css' });
       console.log(phone.name + ': in the match, longest frame ' + stats.longestFrameWorkMs.toFixed(1) +
         ' ms of work, longest gap between frames ' + stats.longestGapMs.toFixed(1) + ' ms');
 

@@ -84,7 +84,7 @@
         const bitmap = await createImageBitmap(new Blob([bytes]),
           { colorSpaceConversion: 'none', premultiplyAlpha: 'default' });
         bitmaps.push(bitmap);
-        pictures.set(baseName(f.path), { id: bitmaps.length - 1, width: bitmap.width, height: bitmap.height });
+        pictures.set(f.name || baseName(f.path), { id: bitmaps.length - 1, width: bitmap.width, height: bitmap.height });
       } else if (f.kind === 'sound') {
         let buffer = null;
         if (audio) {
