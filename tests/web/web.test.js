@@ -149,6 +149,35 @@ for (const phone of phones) {
   });
 }
 
+test('a browser that refuses storage still plays and says so; one without WebAssembly says so', async () => {
+  const cases = [
+    { hide: 'indexedDB', expect: /keep its progress/, plays: true },
+    { hide: 'WebAssembly', expect: /needs WebAssembly/, plays: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.addInitScript((name) => { Object.defineProperty(window, name, { value: undefined }); }, c.hide);
+    try {
+      await page.goto(base);
+      if (c.plays) {
+        await started(page);
+        await until(page, 'expect scene mainMenu');
+        const notices = await page.evaluate(() => window.halfboard.notices.join(' '));
+        assert.match(notices, c.expect);
+      } else {
+        await page.waitForFunction(() => window.halfboard && window.halfboard.error);
+        assert.match(await page.locator('#message').innerText(), c.expect);
+      }
+      assert.deepStrictEqual(errors, [], c.hide);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('the project\'s scripts run in the page as they do headless', async () => {
   const scripts = fs.readdirSync(path.join(root, 'tests/scripts')).filter((f) => /^(newcomer|play_.*)\.hbs$/.test(f)).sort();  // those that start on a fresh folder
   console.log(scripts.length + ' scripts');
