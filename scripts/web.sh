@@ -34,7 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}"
 fi
 if [ ! -d node_modules/acorn ] || [ ! -d node_modules/playwright-core ] ||
-   ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+   [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export NODE_PATH=$root/node_modules
