@@ -99,16 +99,8 @@ int occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
+using test::writeFile;
 
 // The record a player had: away from the defaults where the tests look.
 GameSettings playersRecord(const std::string& device) {
@@ -192,6 +184,13 @@ void expectDefaultsAndCopy(const fs::path& folder, const std::string& before,
 void expectSettingsUntouched(const fs::path& folder, const std::string& before, const std::string&,
                              bool) {
     expectUntouched(folder, settingsName, before);
+}
+
+// Nothing could be saved: the settings and scale files are as they were.
+void expectOldFilesKept(const fs::path& folder, const std::string& before, const std::string&,
+                        bool) {
+    expectUntouched(folder, settingsName, before);
+    EXPECT_EQ(readFile(folder / scaleFileName), "2");
 }
 
 const std::vector<State>& states() {
@@ -294,20 +293,14 @@ const std::vector<State>& states() {
                                          fs::perms::others_read | fs::perms::others_exec);
          },
          "cannot save mygamesettings.json in DOCS (Permission denied); the old file is kept", 2,
-         [](const fs::path& folder, const std::string& before, const std::string&, bool) {
-             expectUntouched(folder, settingsName, before);
-             EXPECT_EQ(readFile(folder / scaleFileName), "2");
-         }},
+         expectOldFilesKept},
         {"a full disk", Access::fullDisk,
          [](const fs::path& folder, const std::string& device) {
              saveRecord(folder, device);
              writeFile(folder / scaleFileName, "2");
          },
          "cannot save mygamesettings.json in DOCS (File too large); the old file is kept", 2,
-         [](const fs::path& folder, const std::string& before, const std::string&, bool) {
-             expectUntouched(folder, settingsName, before);
-             EXPECT_EQ(readFile(folder / scaleFileName), "2");
-         }},
+         expectOldFilesKept},
         {"a settings file that is a link", Access::normal,
          [](const fs::path& folder, const std::string& device) {
              fs::create_directories(folder / "elsewhere");

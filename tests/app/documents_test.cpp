@@ -58,16 +58,8 @@ struct LogLines {
     }
 };
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
+using test::writeFile;
 
 std::vector<std::string> entriesOf(const fs::path& folder) {
     std::vector<std::string> names;

@@ -108,16 +108,8 @@ std::string withInnerEdit(const std::string& text, bool fixChecksum,
     return withInner(text, inner, fixChecksum);
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
+using test::writeFile;
 
 struct LogLines {
     std::vector<std::string> lines;
