@@ -62,6 +62,11 @@ hb::engine::RegisterCommand settingsCommand(
         sub.add_option("--set", options->assignments, "FIELD=VALUE (integers, true or false)")
             ->take_all();
         sub.add_flag("--log", options->log, "Write the debug log to standard error");
+        sub.footer(
+            "A settings file that cannot be read (a folder in its place, no permission) is left "
+            "as it is, and a record that cannot be written leaves the old file: either is exit "
+            "status 2, the reason on standard error. A damaged file, or another device's, is "
+            "kept aside as mygamesettings.json.damaged and the defaults take its place.");
         return [options]() { return runSettings(*options); };
     });
 
