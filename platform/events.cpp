@@ -20,6 +20,11 @@ const char* touchPhaseName(TouchPhase phase) {
     return "";
 }
 
+bool isKnownKeyName(std::string_view name) {
+    return std::find(std::begin(knownKeyNames), std::end(knownKeyNames), name) !=
+           std::end(knownKeyNames);
+}
+
 const char* systemEventName(SystemEventType type) {
     switch (type) {
         case SystemEventType::ApplicationStart:

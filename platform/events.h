@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hb {
@@ -45,6 +46,12 @@ struct TapEvent {
     int numTaps = 1;
     DisplayObject* target = nullptr;
 };
+
+// The keys the game listens to, by the names a window delivers them under: Escape and the Android
+// back key are "back", Return and the keypad's Enter are "enter". Scripts may press only these.
+inline constexpr std::string_view knownKeyNames[] = {"back", "tab",  "left",  "right",
+                                                     "up",   "down", "enter", "space"};
+bool isKnownKeyName(std::string_view name);
 
 enum class KeyPhase : std::uint8_t { Down, Up };
 struct KeyEvent {

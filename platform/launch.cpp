@@ -94,6 +94,7 @@ int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
     app.add_option("--documents", out.documentsDir, "the folder for the game's files")
         ->check(CLI::Validator(
             [](std::string& s) {
+                if (s.empty()) return std::string("the folder's name is empty");
                 std::error_code ec;
                 if (std::filesystem::exists(s, ec) && !std::filesystem::is_directory(s, ec)) {
                     return std::string("is not a folder: ") + s;

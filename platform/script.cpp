@@ -150,7 +150,17 @@ void addBuiltins(ScriptCommands& c) {
                p.touch(TouchPhase::Ended, v[2], v[3]);
                return std::string();
            }});
-    c.add({"key", "key NAME", [](const ScriptLine& l) { return wantArgs(l, 1, 1); },
+    c.add({"key", "key NAME",
+           [](const ScriptLine& l) {
+               if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
+               if (isKnownKeyName(l.args[0])) return std::string();
+               std::string names;
+               for (std::string_view k : knownKeyNames) {
+                   names += names.empty() ? "" : ", ";
+                   names += k;
+               }
+               return "\"" + l.args[0] + "\" is not one of " + names;
+           },
            [](ScriptContext& ctx, const ScriptLine& l) {
                ctx.platform.key(l.args[0], KeyPhase::Down);
                ctx.platform.key(l.args[0], KeyPhase::Up);
@@ -313,13 +323,19 @@ int parseScriptText(const ScriptCommands& commands, const std::string& text,
 int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,
                     std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One byte past the limit tells a script that is too long; an endless stream stops there.
+    std::string text(maxScriptBytes + 1, '\0');
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
         err << path << ": cannot read the script\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScriptText(commands, text.str(), path, out, err);
+    if (static_cast<std::size_t>(in.gcount()) > maxScriptBytes) {
+        err << path << ": not a script: longer than " << maxScriptBytes << " bytes\n";
+        return 2;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseScriptText(commands, text, path, out, err);
 }
 
 int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err) {

@@ -4,7 +4,7 @@
 //   tap X Y                  a touch that begins and ends at content coordinates X, Y
 //   press TEXT               a tap on the centre of the visible button or text showing TEXT
 //   drag X1 Y1 X2 Y2 [MS]    a touch moving from one point to another (300 ms unless given)
-//   key NAME                 a key's down and up phase ("back" is the back key)
+//   key NAME                 a key's down and up phase, of the names in knownKeyNames (events.h)
 //   orientation NAME         the device turns ("portrait", ..., "faceUp", "faceDown")
 //   shot FILE.png            a screenshot of the whole screen
 //   expect scene NAME        fails unless the current scene is NAME
@@ -87,8 +87,11 @@ struct ScriptProgram {
     std::vector<ScriptLine> lines;
 };
 
+// No script comes near this; a longer file (or an endless device) is refused unread.
+constexpr std::size_t maxScriptBytes = std::size_t{1} << 20;
+
 // Reads and checks a script. Returns 0 with the program filled in, or 2 after naming the
-// malformed line (or the unreadable file) on `err`.
+// malformed line (or the unreadable or overlong file) on `err`.
 int parseScriptText(const ScriptCommands& commands, const std::string& text,
                     const std::string& name, ScriptProgram& out, std::ostream& err);
 int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,

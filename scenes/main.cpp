@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         hb::setPlatformLogSink([](std::string_view line) { hb::debugLog(line); });
         if (!p.documentsDir().empty()) hb::setDocumentsFolder(p.documentsDir());
         // Where the platform has its own ways (a page: a new tab, the browser's storage).
-        hb::setDocumentWrittenHook([&p] { p.device().persistDocuments(); });
+        hb::setDocumentsChangedHook([&p] { p.device().persistDocuments(); });
 #ifdef __EMSCRIPTEN__
         hb::setWebAddressOpener(
             [&p](const std::string& a) { return p.device().openWebAddress(a); });

@@ -81,6 +81,7 @@ class MixerAudio final : public AudioOut {
 
 std::string keyName(SDL_Keycode sym) {
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) return "back";
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) return "enter";
     std::string name = SDL_GetKeyName(sym);
     for (char& ch : name) {
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
