@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,16 @@ struct FileState {
     bool locked = false;      // could not be read or kept aside: never written
     bool saveFailed = false;  // the last save failed and the player has been told
 };
+
+std::function<void()>& changedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The folder's content changed: a page copies it to the browser's storage then.
+void documentsChanged() {
+    if (changedHook()) changedHook()();
+}
 
 std::mutex stateMutex;
 std::map<std::string, FileState>& fileStates() {
@@ -301,6 +312,7 @@ bool keepDamagedDocument(const fs::path& folder, std::string_view name, std::str
         if (::rename(target.c_str(), aside.c_str()) == 0) {
             noticeLog("documents: " + describe(folder, name) + " was " + std::string(why) +
                       "; kept as " + aside.string() + ", the defaults take its place");
+            documentsChanged();
             return true;
         }
         error = errno;
@@ -361,7 +373,12 @@ bool writeDocumentFile(const fs::path& folder, std::string_view name, std::strin
         return false;
     }
     syncFolder(target.parent_path());
+    documentsChanged();
     return true;
+}
+
+void setDocumentsChangedHook(std::function<void()> hook) {
+    changedHook() = std::move(hook);
 }
 
 }  // namespace hb

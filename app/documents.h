@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -101,6 +102,10 @@ bool keepDamagedDocument(const std::filesystem::path& folder, std::string_view n
 // also goes to standard error.
 bool writeDocumentFile(const std::filesystem::path& folder, std::string_view name,
                        std::string_view text);
+
+// Called after every file written whole by writeDocumentFile or kept aside by
+// keepDamagedDocument (a page copies its folder to the browser's storage then).
+void setDocumentsChangedHook(std::function<void()> hook);
 
 // True when folder/name could not be read or kept aside in this run, so it is never written.
 bool documentLocked(const std::filesystem::path& folder, std::string_view name);

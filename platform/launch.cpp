@@ -200,9 +200,13 @@ int runGame(const LaunchOptions& options, const GameHooks& hooks) {
         platform->systemEvent(SystemEventType::ApplicationExit);
         return rc;
     }
+    if (hooks.warmUp) hooks.warmUp();
     if (hooks.start) hooks.start(*platform);
     platform->systemEvent(SystemEventType::ApplicationStart);
-    return platform->run();
+    const int rc = platform->run();
+    // In a page the browser's animation frames go on driving the platform after this returns.
+    if (platform->loopsAfterRun()) static_cast<void>(platform.release());
+    return rc;
 }
 
 int launchGame(int argc, const char* const* argv, const GameHooks& hooks) {

@@ -44,6 +44,8 @@ struct GameHooks {
     std::function<void(Platform&)> start;
     // The identifier of this device in a window (headless runs use kHeadlessDeviceId).
     std::function<std::string()> deviceId;
+    // Work done once before the first scene of a window (a page: behind its loading screen).
+    std::function<void()> warmUp;
 };
 
 // Starts the platform and the game; returns the exit status (the script's when headless; 1 when
