@@ -22,15 +22,24 @@ bool debugLogEnabled() {
     return enabled;
 }
 
-void debugLog(std::string_view line) {
+namespace {
+void write(std::string_view line) {
     if (sink()) {
         sink()(line);
         return;
     }
-    if (!enabled) return;
     std::string text(line);
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+}  // namespace
+
+void debugLog(std::string_view line) {
+    if (enabled || sink()) write(line);
+}
+
+void noticeLog(std::string_view line) {
+    write(line);
 }
 
 DebugLogCapture::DebugLogCapture(std::function<void(std::string_view)> s)

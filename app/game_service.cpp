@@ -174,12 +174,12 @@ const LocalGameService::Board* LocalGameService::find(std::string_view id) const
 void LocalGameService::load() {
     if (loaded_) return;
     loaded_ = true;
-    const std::optional<std::string> text = readDocumentFile(folder_, fileName);
-    if (!text) return;
+    const DocumentRead file = readDocument(folder_, fileName);
+    if (file.status == DocumentStatus::absent || file.status == DocumentStatus::unreadable) return;
     // {"boards": {"<board id>": [{"player": id, "name": alias, "score": n}, ...], ...}}
     std::vector<Board> boards;
     bool ok = false;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json doc = parseDocumentJson(file.text);
     if (doc.is_object() && doc.contains("boards") && doc["boards"].is_object()) {
         ok = true;
         for (const auto& [id, list] : doc["boards"].items()) {
@@ -211,13 +211,8 @@ void LocalGameService::load() {
         return;
     }
     // A damaged file is kept aside rather than overwritten by the next score.
-    std::error_code ec;
-    const auto from = folder_ / fileName;
-    auto aside = from;
-    aside += ".damaged";
-    std::filesystem::rename(from, aside, ec);
-    debugLog("localLeaderboards:damaged file" +
-             (ec ? std::string(", not moved: ") + ec.message() : ", kept as " + aside.string()));
+    keepDamagedDocument(folder_, fileName,
+                        file.status == DocumentStatus::tooLarge ? "too large" : "damaged");
 }
 
 bool LocalGameService::store() const {

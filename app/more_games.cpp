@@ -60,6 +60,11 @@ bool readOrder(const nlohmann::json& orders, const char* name, const MoreGamesCa
     return true;
 }
 
+std::function<bool(const std::string&)>& addressOpener() {
+    static std::function<bool(const std::string&)> f;
+    return f;
+}
+
 StorePageOpener& opener() {
     static StorePageOpener f = [](const MoreGamesApp& app) {
         const std::optional<std::string> address = storeWebAddress(HB_STORE_WEB_ADDRESS, app);
@@ -232,6 +237,15 @@ bool openWebAddress(const std::string& address) {
         debugLog("openWebAddress:refused");
         return false;
     }
+    if (addressOpener()) {
+        const bool opened = addressOpener()(address);
+        debugLog(std::string(opened ? "openWebAddress:" : "openWebAddress:not opened:") + address);
+        return opened;
+    }
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: its opener is set at launch.
+    return false;
+#else
     std::string program = "xdg-open";
     std::string arg = address;
     char* argv[] = {program.data(), arg.data(), nullptr};
@@ -248,6 +262,11 @@ bool openWebAddress(const std::string& address) {
     }).detach();
     debugLog("openWebAddress:" + address);
     return true;
+#endif
+}
+
+void setWebAddressOpener(std::function<bool(const std::string&)> f) {
+    addressOpener() = std::move(f);
 }
 
 void setStorePageOpener(StorePageOpener f) {

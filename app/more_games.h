@@ -61,7 +61,9 @@ bool isSafeWebAddress(std::string_view address);
 
 // Opens an https:// address with the desktop's browser: xdg-open is run directly with the address
 // as its one argument, never through a shell. False for any other address or when it cannot run.
+// With an opener set (a page: a new tab), the checked address goes to it instead.
 bool openWebAddress(const std::string& address);
+void setWebAddressOpener(std::function<bool(const std::string&)> opener);
 
 // Opens the store page of an app in the way the build configures: on this desktop the configured
 // address template through openWebAddress, or nothing when no template is set. Tests replace it.

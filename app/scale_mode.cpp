@@ -59,15 +59,29 @@ ContentConfig computeContentConfig(const ScreenInfo& screen, int mode) {
     return config;
 }
 
+namespace {
+// The scale file and the mode it holds, when it holds a whole number.
+struct ScaleFile {
+    DocumentStatus status = DocumentStatus::absent;
+    std::optional<int> mode;
+};
+
+ScaleFile readScaleFile(const std::filesystem::path& folder) {
+    ScaleFile f;
+    const DocumentRead file = readDocument(folder, scaleFileName);
+    f.status = file.status;
+    if (file.status != DocumentStatus::read) return f;
+    const nlohmann::json value = parseDocumentJson(file.text);
+    if (value.is_discarded()) return f;
+    const std::optional<int64_t> mode = settingsformat::wholeNumber(value);
+    if (mode && *mode >= INT32_MIN && *mode <= INT32_MAX) f.mode = static_cast<int>(*mode);
+    return f;
+}
+}  // namespace
+
 std::optional<int> loadScaleData(const std::filesystem::path& folder) {
     debugLog("loadScaleData()...");
-    const std::optional<std::string> text = readDocumentFile(folder, scaleFileName);
-    if (!text) return std::nullopt;
-    const nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    const std::optional<int64_t> mode = settingsformat::wholeNumber(value);
-    if (!mode || *mode < INT32_MIN || *mode > INT32_MAX) return std::nullopt;
-    return static_cast<int>(*mode);
+    return readScaleFile(folder).mode;
 }
 
 bool saveScaleData(int mode, const std::filesystem::path& folder) {
@@ -80,8 +94,14 @@ ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
     debugLog("topInset:" + number(screen.topInset) + ",leftInset:" + number(screen.leftInset) +
              ",bottomInset:" + number(screen.bottomInset) +
              ",rightInset:" + number(screen.rightInset));
-    const std::optional<int> stored = loadScaleData(folder);
-    int mode = stored.value_or(0);
+    debugLog("loadScaleData()...");
+    const ScaleFile stored = readScaleFile(folder);
+    // A number outside 1..3 is a mode the game no longer offers; anything else is damage.
+    if (stored.status == DocumentStatus::tooLarge ||
+        (stored.status == DocumentStatus::read && !stored.mode)) {
+        keepDamagedDocument(folder, scaleFileName, "damaged");
+    }
+    int mode = stored.mode.value_or(0);
     if (mode != scaleModeAuto && mode != scaleModeLetterbox && mode != scaleModeZoomStretch) {
         mode = scaleModeAuto;
         saveScaleData(mode, folder);

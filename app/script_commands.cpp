@@ -19,6 +19,14 @@ std::string checkAssignment(const ScriptLine& l) {
     return "";
 }
 
+// The centre of the topmost shown object the scenes named `name`.
+std::optional<Vec2> namedObjectPoint(Platform& p, const std::string& name) {
+    auto found = findObjects(p.display().root(),
+                             [&](const DisplayObject& o) { return o.name == name && o.isShown(); });
+    if (found.empty()) return std::nullopt;
+    return found.back()->contentBounds().centre();
+}
+
 }  // namespace
 
 void addGameScriptCommands(Platform& platform) {
@@ -42,14 +50,14 @@ void addGameScriptCommands(Platform& platform) {
                return l.args.size() == 1 ? std::string() : std::string("takes the object's name");
            },
            [](ScriptContext& ctx, const ScriptLine& l) {
-               auto found = findObjects(ctx.platform.display().root(), [&](const DisplayObject& o) {
-                   return o.name == l.args[0] && o.isShown();
-               });
-               if (found.empty()) return "no object named " + l.args[0] + " is shown";
-               const Vec2 at = found.back()->contentBounds().centre();
-               ctx.platform.tap(at.x, at.y);
+               const auto at = namedObjectPoint(ctx.platform, l.args[0]);
+               if (!at) return "no object named " + l.args[0] + " is shown";
+               ctx.platform.tap(at->x, at->y);
                return std::string();
            }});
+    c.addLocator("tapobject", [](Platform& p, const std::vector<std::string>& args) {
+        return args.size() == 1 ? namedObjectPoint(p, args[0]) : std::nullopt;
+    });
     c.add({"image", "image NAME FILE",
            [](const ScriptLine& l) {
                return l.args.size() == 2 ? std::string() : std::string("takes NAME FILE");

@@ -151,7 +151,7 @@ std::string encodeSettingsText(const GameSettings& s) {
 }
 
 std::optional<LoadedSettings> decodeSettingsText(std::string_view text) {
-    const json outer = json::parse(text, nullptr, false);
+    const json outer = parseDocumentJson(text);
     if (outer.is_discarded() || !outer.is_object()) return std::nullopt;
     for (const char* m : {"a", "b", "c", "d", "e", "f"}) {
         if (!outer.contains(m)) return std::nullopt;
@@ -170,7 +170,7 @@ std::optional<LoadedSettings> decodeSettingsText(std::string_view text) {
     const std::optional<std::string> innerText =
         sf::raiseBytes(e.get_ref<const std::string&>(), key);
     if (!innerText) return std::nullopt;
-    const json inner = json::parse(*innerText, nullptr, false);
+    const json inner = parseDocumentJson(*innerText);
     if (inner.is_discarded() || !inner.is_object()) return std::nullopt;
 
     const std::optional<int64_t> sum = sf::checksum(inner);
@@ -218,18 +218,31 @@ bool saveData(const GameSettings& s) {
 }
 
 std::optional<LoadedSettings> loadData(const std::filesystem::path& folder) {
-    const std::optional<std::string> text = readDocumentFile(folder, settingsFileName);
-    if (!text) return std::nullopt;
-    return decodeSettingsText(*text);
+    const DocumentRead file = readDocument(folder, settingsFileName);
+    if (file.status != DocumentStatus::read) return std::nullopt;
+    return decodeSettingsText(file.text);
 }
 
-GameSettings takeOverSettings(const std::filesystem::path& folder,
-                              std::string_view runningDeviceId) {
-    std::optional<LoadedSettings> loaded = loadData(folder);
-    if (!loaded || loaded->version != currentSettingVersion) loaded = LoadedSettings{};
+GameSettings takeOverSettings(const std::filesystem::path& folder, std::string_view runningDeviceId,
+                              bool* saved) {
+    const DocumentRead file = readDocument(folder, settingsFileName);
+    std::optional<LoadedSettings> loaded;
+    if (file.status == DocumentStatus::read) loaded = decodeSettingsText(file.text);
+    const bool accepted = loaded && loaded->version == currentSettingVersion;
+    if (!accepted) loaded = LoadedSettings{};
     GameSettings s = setDefaultSettings(*loaded, runningDeviceId);
-    if (s.deviceId != runningDeviceId) s = setDefaultSettings(LoadedSettings{}, runningDeviceId);
-    saveData(s, folder);
+    const bool foreign = s.deviceId != runningDeviceId;
+    if (foreign) s = setDefaultSettings(LoadedSettings{}, runningDeviceId);
+    // What was there and is not taken over stays beside the new file.
+    if (file.status == DocumentStatus::tooLarge) {
+        keepDamagedDocument(folder, settingsFileName, "too large for a settings file");
+    } else if (file.status == DocumentStatus::read && !accepted) {
+        keepDamagedDocument(folder, settingsFileName, "damaged or of another version");
+    } else if (file.status == DocumentStatus::read && foreign) {
+        keepDamagedDocument(folder, settingsFileName, "the record of another device");
+    }
+    const bool written = saveData(s, folder);
+    if (saved != nullptr) *saved = written;
     return s;
 }
 

@@ -26,12 +26,15 @@ std::optional<LoadedSettings> decodeSettingsText(std::string_view text);
 bool saveData(const GameSettings& s, const std::filesystem::path& folder);
 bool saveData(const GameSettings& s);  // in documentsFolder()
 
-// The fields of the folder's settings file, or nothing when it is missing or rejected.
+// The fields of the folder's settings file, or nothing when it is missing, unreadable or rejected.
 std::optional<LoadedSettings> loadData(const std::filesystem::path& folder);
 
 // Start-up's take-over: load, start empty on a missing or rejected file or another version,
-// fill in the defaults, discard a record of another device, and save at once.
-GameSettings takeOverSettings(const std::filesystem::path& folder,
-                              std::string_view runningDeviceId);
+// fill in the defaults, discard a record of another device, and save at once. A file that was
+// read but is not taken over is kept aside first; one that could not be read is left as it is and
+// not written in this run (see documents.h). `saved`, when given, tells whether the record was
+// written.
+GameSettings takeOverSettings(const std::filesystem::path& folder, std::string_view runningDeviceId,
+                              bool* saved = nullptr);
 
 }  // namespace hb

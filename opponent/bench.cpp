@@ -19,7 +19,7 @@ bool runBench(int depth, double minSeconds, BenchResult& result, std::string& er
             return false;
         }
     }
-    std::vector<float> sliceMs;
+    SliceTimes sliceTimes;
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0;
@@ -30,7 +30,7 @@ bool runBench(int depth, double minSeconds, BenchResult& result, std::string& er
             programRandom().seed(static_cast<uint64_t>(i) + 1);
             ComputerOpponent cpu(positions[i].currentPlayTurn);
             cpu.player().setSearchDepth(depth);
-            cpu.setSliceTimes(&sliceMs);
+            cpu.setSliceTimes(&sliceTimes);
             const FreshPositionView view;
             cpu.beginTurn(positions[i]);
             while (cpu.thinkStep(view) == ThinkResult::thinking) {
@@ -50,7 +50,10 @@ bool runBench(int depth, double minSeconds, BenchResult& result, std::string& er
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } while (seconds < minSeconds);
     result.nodesPerSecond = seconds > 0 ? totalNodes / seconds : 0;
-    for (float ms : sliceMs) result.maxSliceMs = std::max<double>(result.maxSliceMs, ms);
+    for (float ms : sliceTimes.cpuMs) result.maxSliceMs = std::max<double>(result.maxSliceMs, ms);
+    for (float ms : sliceTimes.wallMs) {
+        result.maxSliceWallMs = std::max<double>(result.maxSliceWallMs, ms);
+    }
     return true;
 }
 

@@ -32,7 +32,8 @@ struct BenchResult {
     long slices = 0;     // of one pass
     int passes = 0;
     double nodesPerSecond = 0;
-    double maxSliceMs = 0;  // over every pass, in thread CPU time
+    double maxSliceMs = 0;      // over every pass, in thread CPU time (see SliceTimes)
+    double maxSliceWallMs = 0;  // the same slices in wall time
 };
 
 // Plays one whole computer turn at the given depth on every bench position, with no match

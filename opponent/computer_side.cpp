@@ -82,21 +82,40 @@ void ComputerOpponent::beginTurn(const BoardTable& position) {
 }
 
 namespace {
-// Slices are timed in the thread's own CPU time, so that another program taking the core for a
-// moment does not count as thinking.
-double threadMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+double milliseconds(const timespec& t) {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The two clocks of SliceTimes now. clock_gettime can fail (a browser has no thread clock and
+// leaves the time unset): what fails once is never asked again, and the wall clock stands in.
+struct SliceClock {
+    double cpu = 0;
+    double wall = 0;
+};
+SliceClock sliceClock() {
+    static const bool threadClock = [] {
+        timespec t{};
+        return clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0;
+    }();
+    SliceClock c;
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC, &t) == 0) c.wall = milliseconds(t);
+    c.cpu = c.wall;
+    if (threadClock && clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) c.cpu = milliseconds(t);
+    return c;
 }
 }  // namespace
 
 ThinkResult ComputerOpponent::thinkStep(const MatchView& view) {
     ++slices_;
     const uint64_t nodesBefore = cpu_.nodes();
-    const double start = sliceTimes_ ? threadMilliseconds() : 0;
+    const SliceClock start = sliceTimes_ ? sliceClock() : SliceClock{};
     const ThinkResult result = cpu_.cpuThinkStep(view);
-    if (sliceTimes_) sliceTimes_->push_back(static_cast<float>(threadMilliseconds() - start));
+    if (sliceTimes_) {
+        const SliceClock end = sliceClock();
+        sliceTimes_->cpuMs.push_back(static_cast<float>(end.cpu - start.cpu));
+        sliceTimes_->wallMs.push_back(static_cast<float>(end.wall - start.wall));
+    }
     maxSliceNodes_ = std::max(maxSliceNodes_, cpu_.nodes() - nodesBefore);
     return result;
 }

@@ -55,6 +55,15 @@ class FreshPositionView : public MatchView {
                          PieceColor playerColor) const override;
 };
 
+// The time of each slice (one cpuThinkStep) in milliseconds, by two clocks: the thread's own CPU
+// time, which another program taking the core for a moment does not lengthen, and the wall time,
+// which a frame's budget is spent in. Where the system keeps no CPU time per thread (a browser),
+// cpuMs holds wall time too.
+struct SliceTimes {
+    std::vector<float> cpuMs;
+    std::vector<float> wallMs;
+};
+
 // One computer side. In the game it plays side 2; the engine's self-play puts one on each side.
 class ComputerOpponent : public ComputerSide {
   public:
@@ -84,8 +93,8 @@ class ComputerOpponent : public ComputerSide {
     long chasingViolations() const { return chasingViolations_; }
     // Nodes of the largest slice so far: the cost of the longest frame, free of timing noise.
     uint64_t maxSliceNodes() const { return maxSliceNodes_; }
-    // When set, the time of every slice in milliseconds (this thread's CPU time) is appended.
-    void setSliceTimes(std::vector<float>* times) { sliceTimes_ = times; }
+    // When set, the times of every slice are appended (see SliceTimes).
+    void setSliceTimes(SliceTimes* times) { sliceTimes_ = times; }
 
   private:
     int side_;
@@ -95,7 +104,7 @@ class ComputerOpponent : public ComputerSide {
     long refused_ = 0;
     long chasingViolations_ = 0;
     uint64_t maxSliceNodes_ = 0;
-    std::vector<float>* sliceTimes_ = nullptr;
+    SliceTimes* sliceTimes_ = nullptr;
 };
 
 }  // namespace hb

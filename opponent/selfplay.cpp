@@ -126,7 +126,7 @@ SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, u
         if (choice.kind == PlayerKind::computer) {
             auto cpu = std::make_unique<ComputerOpponent>(side);
             cpu->player().setSearchDepth(choice.depth);
-            if (timeSlices) cpu->setSliceTimes(&result.sliceMs);
+            if (timeSlices) cpu->setSliceTimes(&result.sliceTimes);
             computers[side] = cpu.get();
             sides[side] = std::move(cpu);
         } else {

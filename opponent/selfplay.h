@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "opponent/computer_side.h"
 #include "rules/match.h"
 
 namespace hb {
@@ -33,8 +34,8 @@ struct SelfPlayResult {
     long slices = 0;  // calls of cpuThinkStep, both sides
     uint64_t nodes = 0;
     uint64_t maxSliceNodes = 0;
-    std::vector<float> sliceMs;  // when timing was asked for
-    std::string finalPosition;   // the board when the match ended, in the notation
+    SliceTimes sliceTimes;      // when timing was asked for
+    std::string finalPosition;  // the board when the match ended, in the notation
     // Faults, all expected to stay 0.
     long refusedActions = 0;     // the match refused the computer's action
     long chasingViolations = 0;  // a computer step at or over the chasing limit

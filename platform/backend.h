@@ -1,4 +1,4 @@
-// The interface each back end (window, headless) implements; internal to the platform.
+// The interface each back end (window, headless, page) implements; internal to the platform.
 // It provides assets, audio and drawing, and for the window events and real time.
 #pragma once
 
@@ -57,9 +57,24 @@ class Backend {
     }
     // Window only: where the window is, to open there next time.
     virtual std::optional<WindowPlacement> windowPlacement() const { return std::nullopt; }
+    // A page cannot block in a loop: it hands the frames to the browser's animation frames and
+    // returns true, and the platform must then live on after run() returns.
+    virtual bool startLoop(Platform& platform) {
+        (void)platform;
+        return false;
+    }
+    // The documents folder changed; a page copies it to the browser's storage.
+    virtual void persistDocuments() {}
+    // Opens a checked https:// address outside the game (a page: a new tab). False when this
+    // back end has no way to.
+    virtual bool openWebAddress(const std::string& address) {
+        (void)address;
+        return false;
+    }
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(const PlatformOptions& options, std::string& error);
+// A window: SDL on the desktop, the page's canvas in a browser.
 std::unique_ptr<Backend> makeWindowBackend(const PlatformOptions& options, std::string& error);
 
 }  // namespace hb

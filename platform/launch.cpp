@@ -104,6 +104,7 @@ int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
     app.add_option("--documents", out.documentsDir, "the folder for the game's files")
         ->check(CLI::Validator(
             [](std::string& s) {
+                if (s.empty()) return std::string("the folder's name is empty");
                 std::error_code ec;
                 if (std::filesystem::exists(s, ec) && !std::filesystem::is_directory(s, ec)) {
                     return std::string("is not a folder: ") + s;
@@ -219,12 +220,15 @@ int runGame(const LaunchOptions& options, const GameHooks& hooks) {
         platform->systemEvent(SystemEventType::ApplicationExit);
         return rc;
     }
+    if (hooks.warmUp) hooks.warmUp();
     if (hooks.start) hooks.start(*platform);
     platform->systemEvent(SystemEventType::ApplicationStart);
     const int rc = platform->run();
-    if (hooks.saveWindow) {
+    if (!platform->loopsAfterRun() && hooks.saveWindow) {
         if (const auto placement = platform->windowPlacement()) hooks.saveWindow(*placement);
     }
+    // In a page the browser's animation frames go on driving the platform after this returns.
+    if (platform->loopsAfterRun()) static_cast<void>(platform.release());
     return rc;
 }
 

@@ -63,6 +63,8 @@ struct GameHooks {
     // is as the game ends now.
     std::function<std::optional<WindowPlacement>()> loadWindow;
     std::function<void(const WindowPlacement&)> saveWindow;
+    // Work done once before the first scene of a window (a page: behind its loading screen).
+    std::function<void()> warmUp;
 };
 
 // Starts the platform and the game; returns the exit status (the script's when headless; 1 when

@@ -25,6 +25,14 @@ void Device::requestExit() {
     platform_.requestExit();
 }
 
+bool Device::openWebAddress(const std::string& address) {
+    return platform_.backend_->openWebAddress(address);
+}
+
+void Device::persistDocuments() {
+    platform_.backend_->persistDocuments();
+}
+
 Platform::Platform(const PlatformOptions& options) : options_(options), device_(*this) {}
 
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::string& error) {
@@ -219,26 +227,35 @@ bool Platform::screenshot(const std::string& path, std::string& error) {
     return backend_->screenshot(display_->root(), metrics_, path, error);
 }
 
+bool Platform::runFrame() {
+    backend_->pollEvents(*this);
+    if (exitRequested_) return false;
+    const std::int64_t now = backend_->realTimeUs();
+    if (lastFrameUs_ < 0) lastFrameUs_ = now;
+    pendingUs_ += now - lastFrameUs_;
+    lastFrameUs_ = now;
+    const std::int64_t interval = frameIntervalUs();
+    int steps = 0;
+    while (pendingUs_ >= interval && steps < 5) {
+        step();
+        pendingUs_ -= interval;
+        ++steps;
+    }
+    // After a long stall (a dragged window, a debugger, a hidden tab) the game does not race to
+    // catch up.
+    if (steps == 5) pendingUs_ = 0;
+    backend_->present(display_->root(), metrics_);
+    return !exitRequested_;
+}
+
 int Platform::run() {
-    std::int64_t last = backend_->realTimeUs();
-    std::int64_t pending = 0;
-    while (!exitRequested_) {
-        backend_->pollEvents(*this);
-        if (exitRequested_) break;
-        const std::int64_t now = backend_->realTimeUs();
-        pending += now - last;
-        last = now;
+    if (backend_->startLoop(*this)) {
+        loopsAfterRun_ = true;
+        return 0;
+    }
+    while (runFrame()) {
         const std::int64_t interval = frameIntervalUs();
-        int steps = 0;
-        while (pending >= interval && steps < 5) {
-            step();
-            pending -= interval;
-            ++steps;
-        }
-        // After a long stall (a dragged window, a debugger) the game does not race to catch up.
-        if (steps == 5) pending = 0;
-        backend_->present(display_->root(), metrics_);
-        if (pending < interval) backend_->waitUs(interval - pending);
+        if (pendingUs_ < interval) backend_->waitUs(interval - pendingUs_);
     }
     // However the run ends (the window closed, the game asking to end), the game hears it once.
     systemEvent(SystemEventType::ApplicationExit);

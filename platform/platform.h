@@ -3,9 +3,10 @@
 // It owns the display tree, events, timers, tweens, scenes, sound, device and screen, and
 // advances them in fixed steps of 1/30 s on one thread.
 //
-// Two back ends stand behind it: a window (SDL2: renderer, mouse as touch, keyboard, audio) and
+// Back ends stand behind it: a window (SDL2: renderer, mouse as touch, keyboard, audio),
 // headless (no window and no audio device; a virtual clock that only moves when asked, and
-// screenshots drawn by a software renderer on demand). Scenes cannot tell them apart.
+// screenshots drawn by a software renderer on demand), and in a browser the page (a 2D canvas,
+// Web Audio, the page's pointer and key events). Scenes cannot tell them apart.
 //
 // One frame step: timers due fire, tweens and scene changes move on, sprites advance, then the
 // enter-frame listeners run. Input arrives between steps. However fast real frames come, the
@@ -72,6 +73,11 @@ class Device {
     bool idleTimerEnabled() const { return idleTimer_; }
     // Asks the app to end after the current frame.
     void requestExit();
+    // Opens an https:// address outside the game where the back end can (a page: a new tab).
+    bool openWebAddress(const std::string& address);
+    // Tells the back end that a file in the documents folder was written (a page keeps the folder
+    // in the browser's storage).
+    void persistDocuments();
 
   private:
     friend class Platform;
@@ -147,10 +153,15 @@ class Platform {
     bool screenshot(const std::string& path, std::string& error);
 
     // Window mode: runs until the app asks to end or the window is closed, then sends the
-    // ApplicationExit event; returns 0.
+    // ApplicationExit event; returns 0. In a page it returns at once and the browser's animation
+    // frames run the loop: see loopsAfterRun().
     int run();
     // Window only: where the window is now (the place it had as a window while full screen).
     std::optional<WindowPlacement> windowPlacement() const;
+    bool loopsAfterRun() const { return loopsAfterRun_; }
+    // One pass of the window's loop: input, the logic steps due by the real clock (at most 5,
+    // the remainder carried), and a drawn frame. False once the app should end.
+    bool runFrame();
     void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
 
@@ -180,7 +191,10 @@ class Platform {
     std::int64_t nowUs_ = 0;
     std::int64_t virtualUs_ = 0;
     bool exitRequested_ = false;
+    bool loopsAfterRun_ = false;
     int dispatchDepth_ = 0;
+    std::int64_t lastFrameUs_ = -1;
+    std::int64_t pendingUs_ = 0;
 };
 
 }  // namespace hb

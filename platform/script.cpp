@@ -71,6 +71,19 @@ std::vector<Text*> visibleTexts(Platform& p, const std::string& text) {
     return out;
 }
 
+// The centre of the topmost visible text showing `text`, or of the button it labels.
+std::optional<Vec2> pressPoint(Platform& p, const std::string& text) {
+    auto texts = visibleTexts(p, text);
+    if (texts.empty()) return std::nullopt;
+    Text* t = texts.back();  // the topmost
+    for (Group* g = t->parent(); g != nullptr; g = g->parent()) {
+        if (g->kind() == DisplayKind::Button) {
+            return static_cast<Button*>(g)->defaultLook()->contentBounds().centre();
+        }
+    }
+    return t->contentBounds().centre();
+}
+
 void addBuiltins(ScriptCommands& c) {
     c.add({"wait", "wait MS",
            [](const ScriptLine& l) {
@@ -100,19 +113,16 @@ void addBuiltins(ScriptCommands& c) {
                return l.rest.empty() ? std::string("needs the text to press") : std::string();
            },
            [](ScriptContext& ctx, const ScriptLine& l) {
-               auto texts = visibleTexts(ctx.platform, l.rest);
-               if (texts.empty()) return "no visible button or text shows \"" + l.rest + "\"";
-               Text* t = texts.back();  // the topmost
-               Vec2 at = t->contentBounds().centre();
-               for (Group* g = t->parent(); g != nullptr; g = g->parent()) {
-                   if (g->kind() == DisplayKind::Button) {
-                       at = static_cast<Button*>(g)->defaultLook()->contentBounds().centre();
-                       break;
-                   }
-               }
-               ctx.platform.tap(at.x, at.y);
+               const auto at = pressPoint(ctx.platform, l.rest);
+               if (!at) return "no visible button or text shows \"" + l.rest + "\"";
+               ctx.platform.tap(at->x, at->y);
                return std::string();
            }});
+    c.addLocator("press", [](Platform& p, const std::vector<std::string>& args) {
+        std::string text;
+        for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
+        return pressPoint(p, text);
+    });
     c.add({"drag", "drag X1 Y1 X2 Y2 [MS]",
            [](const ScriptLine& l) {
                if (auto e = checkNumbers(l, 4, 5); !e.empty()) return e;
@@ -144,8 +154,13 @@ void addBuiltins(ScriptCommands& c) {
     c.add({"key", "key back|tab|left|right|up|down|enter|space",
            [](const ScriptLine& l) {
                if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
-               if (!keys::isNamed(l.args[0])) return "\"" + l.args[0] + "\" is not a key name";
-               return std::string();
+               if (keys::isNamed(l.args[0])) return std::string();
+               std::string names;
+               for (std::string_view k : keys::all) {
+                   names += names.empty() ? "" : ", ";
+                   names += k;
+               }
+               return "\"" + l.args[0] + "\" is not one of " + names;
            },
            [](ScriptContext& ctx, const ScriptLine& l) {
                ctx.platform.key(l.args[0], KeyPhase::Down);
@@ -285,6 +300,17 @@ const ScriptCommand* ScriptCommands::find(const std::string& name) const {
     return it == commands_.end() ? nullptr : &it->second;
 }
 
+void ScriptCommands::addLocator(const std::string& command, ScriptLocator locator) {
+    locators_[command] = std::move(locator);
+}
+
+std::optional<Vec2> ScriptCommands::locate(Platform& platform, const std::string& command,
+                                           const std::vector<std::string>& args) const {
+    auto it = locators_.find(command);
+    if (it == locators_.end()) return std::nullopt;
+    return it->second(platform, args);
+}
+
 std::string ScriptCommands::currentSceneName(Platform& platform) const {
     if (sceneName_) return sceneName_();
     return platform.scenes().currentName();
@@ -327,13 +353,19 @@ int parseScriptText(const ScriptCommands& commands, const std::string& text,
 int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,
                     std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One byte past the limit tells a script that is too long; an endless stream stops there.
+    std::string text(maxScriptBytes + 1, '\0');
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
         err << path << ": cannot read the script\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScriptText(commands, text.str(), path, out, err);
+    if (static_cast<std::size_t>(in.gcount()) > maxScriptBytes) {
+        err << path << ": not a script: longer than " << maxScriptBytes << " bytes\n";
+        return 2;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseScriptText(commands, text, path, out, err);
 }
 
 int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err) {
@@ -362,6 +394,22 @@ int runScriptFile(Platform& platform, const std::string& path, std::ostream& err
         return rc;
     }
     return runScriptProgram(platform, program, err);
+}
+
+std::string runScriptLine(Platform& platform, const std::string& line,
+                          std::initializer_list<const char*> allowed) {
+    ScriptProgram program;
+    std::ostringstream err;
+    if (parseScriptText(platform.scriptCommands(), line, "check", program, err) != 0) {
+        return trim(err.str());
+    }
+    if (program.lines.size() != 1) return "expects one line";
+    const ScriptLine& l = program.lines.front();
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || l.command == a;
+    if (!ok) return "not a check: " + l.command;
+    ScriptContext ctx{platform, program.name, 0};
+    return platform.scriptCommands().find(l.command)->run(ctx, l);
 }
 
 }  // namespace hb

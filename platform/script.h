@@ -28,9 +28,13 @@
 // runner the name of its current scene with setSceneNameHook.
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,11 @@ struct ScriptContext {
     std::size_t soundMark = 0;  // `expect sound` looks at the sounds played after this
 };
 
+// Where a command would touch for its arguments, in content units, or nothing when what it
+// looks for is not on screen.
+using ScriptLocator =
+    std::function<std::optional<Vec2>(Platform&, const std::vector<std::string>& args)>;
+
 struct ScriptCommand {
     std::string name;
     std::string usage;  // e.g. "tapcell R C", shown with a malformed line
@@ -66,12 +75,18 @@ class ScriptCommands {
     // Adds a command, or replaces the one of the same name.
     void add(ScriptCommand command);
     const ScriptCommand* find(const std::string& name) const;
+    // The lookups of the commands that touch something ("press", "tapobject", "tapcell"), so
+    // that a test in a browser finds things exactly as the scripts do.
+    void addLocator(const std::string& command, ScriptLocator locator);
+    std::optional<Vec2> locate(Platform& platform, const std::string& command,
+                               const std::vector<std::string>& args) const;
     // What `expect scene` compares with; by default the scene manager's current scene.
     void setSceneNameHook(std::function<std::string()> hook) { sceneName_ = std::move(hook); }
     std::string currentSceneName(Platform& platform) const;
 
   private:
     std::map<std::string, ScriptCommand> commands_;
+    std::map<std::string, ScriptLocator> locators_;
     std::function<std::string()> sceneName_;
 };
 
@@ -80,8 +95,11 @@ struct ScriptProgram {
     std::vector<ScriptLine> lines;
 };
 
+// No script comes near this; a longer file (or an endless device) is refused unread.
+constexpr std::size_t maxScriptBytes = std::size_t{1} << 20;
+
 // Reads and checks a script. Returns 0 with the program filled in, or 2 after naming the
-// malformed line (or the unreadable file) on `err`.
+// malformed line (or the unreadable or overlong file) on `err`.
 int parseScriptText(const ScriptCommands& commands, const std::string& text,
                     const std::string& name, ScriptProgram& out, std::ostream& err);
 int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,
@@ -90,6 +108,10 @@ int parseScriptFile(const ScriptCommands& commands, const std::string& path, Scr
 int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err);
 // Both steps for a file.
 int runScriptFile(Platform& platform, const std::string& path, std::ostream& err);
+// Checks and runs one line, provided its command is one of `allowed`: "" when it held, else
+// why not (a malformed line, a command not allowed, or the failure).
+std::string runScriptLine(Platform& platform, const std::string& line,
+                          std::initializer_list<const char*> allowed);
 
 // Helpers for commands: numbers as script words, and the visible objects showing a text.
 bool parseScriptNumber(const std::string& word, float& out);

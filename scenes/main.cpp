@@ -7,8 +7,10 @@
 #include "app/debug_log.h"
 #include "app/device.h"
 #include "app/documents.h"
+#include "app/more_games.h"
 #include "app/script_commands.h"
 #include "app/startup.h"
+#include "opponent/bench.h"
 #include "platform/launch.h"
 #include "platform/log.h"
 #include "scenes/demo/demo_scenes.h"
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
         hb::setDebugLogEnabled(p.options().log);
         hb::setPlatformLogSink([](std::string_view line) { hb::debugLog(line); });
         if (!p.documentsDir().empty()) hb::setDocumentsFolder(p.documentsDir());
+        // Where the platform has its own ways (a page: a new tab, the browser's storage).
+        hb::setDocumentsChangedHook([&p] { p.device().persistDocuments(); });
+#ifdef __EMSCRIPTEN__
+        hb::setWebAddressOpener(
+            [&p](const std::string& a) { return p.device().openWebAddress(a); });
+#endif
         if (demo) {
             hb::registerDemoScenes(p);
             return;
@@ -39,6 +47,15 @@ int main(int argc, char** argv) {
         hb::registerAllScenes(p);
         hb::addGameScriptCommands(p);
     };
+#ifdef __EMSCRIPTEN__
+    // The browser compiles the search's code on first use: one search before the first scene
+    // keeps that out of the first match's slices.
+    hooks.warmUp = [] {
+        hb::BenchResult result;
+        std::string error;
+        hb::runBench(4, 0, result, error);
+    };
+#endif
     hooks.start = [demo](hb::Platform& p) {
         if (demo) {
             hb::startDemo(p);

@@ -43,34 +43,8 @@ void Painter::draw(const Group& root, const ScreenMetrics& m) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const Affine toPixels{
-        m.scaleX, 0, 0, m.scaleY, -m.screenOriginX * m.scaleX, -m.screenOriginY * m.scaleY};
-    drawObject(root, toPixels, 1.0f);
+    paintTree(root, m, *this);
     evict();
-}
-
-void Painter::drawObject(const DisplayObject& o, const Affine& parent, float parentAlpha) {
-    if (!o.isVisible || o.alpha <= 0 || o.isRemoved()) return;
-    const float alpha = parentAlpha * std::min(o.alpha, 1.0f);
-    const Affine m = parent * o.localTransform();
-    switch (o.kind()) {
-        case DisplayKind::Group:
-        case DisplayKind::Button: {
-            const auto& g = static_cast<const Group&>(o);
-            for (int i = 0; i < g.numChildren(); ++i) drawObject(*g.child(i), m, alpha);
-            break;
-        }
-        case DisplayKind::Image:
-        case DisplayKind::Sprite:
-            drawImage(static_cast<const Image&>(o), m, alpha);
-            break;
-        case DisplayKind::Rect:
-            drawRect(static_cast<const Rect&>(o), m, alpha);
-            break;
-        case DisplayKind::Text:
-            drawText(static_cast<const Text&>(o), m, alpha);
-            break;
-    }
 }
 
 void Painter::solidQuad(const Affine& m, const Bounds& box, Color c) {
@@ -125,7 +99,7 @@ void Painter::evict() {
 }
 
 Painter::Cached* Painter::imageTexture(const std::string& file, float desaturate) {
-    const int level = static_cast<int>(std::lround(desaturate * 20));
+    const int level = desaturateLevel(desaturate);
     const std::string key = "img:" + file + "#" + std::to_string(level);
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -136,18 +110,8 @@ Painter::Cached* Painter::imageTexture(const std::string& file, float desaturate
     if (level == 0) return remember(key, src);
     SDL_Surface* grey = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (grey == nullptr) return remember(key, src);
-    const float k = static_cast<float>(level) / 20.0f;
     SDL_LockSurface(grey);
-    for (int y = 0; y < grey->h; ++y) {
-        auto* row = static_cast<Uint8*>(grey->pixels) + y * grey->pitch;
-        for (int x = 0; x < grey->w; ++x) {
-            Uint8* px = row + x * 4;
-            const float l = 0.299f * px[0] + 0.587f * px[1] + 0.114f * px[2];
-            for (int ch = 0; ch < 3; ++ch) {
-                px[ch] = static_cast<Uint8>(std::lround(px[ch] + (l - px[ch]) * k));
-            }
-        }
-    }
+    desaturatePixels(static_cast<Uint8*>(grey->pixels), grey->w, grey->h, grey->pitch, level);
     SDL_UnlockSurface(grey);
     Cached* c = remember(key, grey);
     SDL_FreeSurface(grey);
@@ -168,16 +132,13 @@ void Painter::drawImage(const Image& img, const Affine& m, float alpha) {
         return;
     }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    const ImageSheet& sheet = img.sheet();
     if (img.sheetFrame() > 0 && tex->width > 0 && tex->height > 0) {
-        const int cols = std::max(1, tex->width / sheet.frameWidth);
-        const int n = img.sheetFrame() - 1;
-        const float fx = static_cast<float>((n % cols) * sheet.frameWidth);
-        const float fy = static_cast<float>((n / cols) * sheet.frameHeight);
-        u0 = fx / static_cast<float>(tex->width);
-        v0 = fy / static_cast<float>(tex->height);
-        u1 = (fx + static_cast<float>(sheet.frameWidth)) / static_cast<float>(tex->width);
-        v1 = (fy + static_cast<float>(sheet.frameHeight)) / static_cast<float>(tex->height);
+        const PixelBox f = sheetFrameSource(img, tex->width, tex->height);
+        const auto tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        u0 = static_cast<float>(f.x) / tw;
+        v0 = static_cast<float>(f.y) / th;
+        u1 = static_cast<float>(f.x + f.w) / tw;
+        v1 = static_cast<float>(f.y + f.h) / th;
     }
     texturedQuad(tex->texture, m, box, u0, v0, u1, v1, Color{1, 1, 1, alpha});
 }
@@ -283,10 +244,7 @@ Painter::Cached* Painter::textTexture(const Text& text, int pixelSize) {
     std::vector<int> offsets(layout.lines.size(), 0);
     int width = static_cast<int>(std::ceil(layout.width * k));
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-        const float lw = layout.lineWidths[i];
-        const float off = text.align() == TextAlign::Left     ? 0
-                          : text.align() == TextAlign::Center ? (layout.width - lw) / 2
-                                                              : layout.width - lw;
+        const float off = lineOffset(layout, i, text.align());
         offsets[i] = std::max(0, static_cast<int>(std::lround(off * k)));
         if (layout.lines[i].empty()) continue;
         rendered[i] =
@@ -327,8 +285,9 @@ void Painter::drawText(const Text& text, const Affine& m, float alpha) {
                        box.yMin + static_cast<float>(tex->height) / k};
     auto times = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
     if (text.embossed()) {
-        const Affine shadow = m * Affine::translate(-1, -1);
-        const Affine highlight = m * Affine::translate(1, 1);
+        const Affine shadow = m * Affine::translate(kEmbossShadowOffset.x, kEmbossShadowOffset.y);
+        const Affine highlight =
+            m * Affine::translate(kEmbossHighlightOffset.x, kEmbossHighlightOffset.y);
         texturedQuad(tex->texture, shadow, drawn, 0, 0, 1, 1, times(text.shadowColor()));
         texturedQuad(tex->texture, highlight, drawn, 0, 0, 1, 1, times(text.highlightColor()));
     }

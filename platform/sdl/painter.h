@@ -1,9 +1,11 @@
 // Draws the display tree with an SDL renderer, with textures cached by what they show.
+// The tree's walk is the shared one (platform/paint.h).
 // Every object is two triangles through its full transform, so rotations and scales are exact.
 #pragma once
 
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/paint.h"
 #include "platform/sdl/sdl_assets.h"
 
 #include <SDL.h>
@@ -14,10 +16,10 @@
 
 namespace hb {
 
-class Painter {
+class Painter final : public Canvas {
   public:
     Painter(SDL_Renderer* renderer, SdlAssets& assets);
-    ~Painter();
+    ~Painter() override;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -30,10 +32,9 @@ class Painter {
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
-    void drawObject(const DisplayObject& object, const Affine& toPixels, float alpha);
-    void drawImage(const Image& image, const Affine& m, float alpha);
-    void drawRect(const Rect& rect, const Affine& m, float alpha);
-    void drawText(const Text& text, const Affine& m, float alpha);
+    void drawImage(const Image& image, const Affine& m, float alpha) override;
+    void drawRect(const Rect& rect, const Affine& m, float alpha) override;
+    void drawText(const Text& text, const Affine& m, float alpha) override;
     void solidQuad(const Affine& m, const Bounds& box, Color c);
     void texturedQuad(SDL_Texture* texture, const Affine& m, const Bounds& box, float u0, float v0,
                       float u1, float v1, Color c);

@@ -401,6 +401,15 @@ void addPlayScriptCommands(ScriptCommands& commands) {
                       parseScriptInt(l.args[1], c);
                       return tapCell(ctx.platform, *scene, {r, c});
                   }});
+    commands.addLocator("tapcell", [](Platform& p, const std::vector<std::string>& args) {
+        PlayGame* scene = playScene(p);
+        int r = 0, c = 0;
+        if (scene == nullptr || args.size() != 2 || !parseScriptInt(args[0], r) ||
+            !parseScriptInt(args[1], c) || !isOnBoard(r, c)) {
+            return std::optional<Vec2>();
+        }
+        return std::optional<Vec2>(scene->cellCentre(r, c));
+    });
     commands.add({"position", "position TEXT",
                   [](const ScriptLine& l) {
                       BoardTable board;

@@ -97,5 +97,21 @@ TEST(EngineSettings, RefusesBadAssignmentsAndWritesNothing) {
     }
 }
 
+TEST(EngineSettings, RefusesAFolderItCannotUse) {
+    test::TempFolder scratch;
+    std::ofstream(scratch.path() / "plain") << "x";
+    const std::string cases[] = {
+        "--documents ''",
+        "--documents '" + (scratch.path() / "plain").string() + "'",
+    };
+    for (const std::string& args : cases) {
+        const EngineRun r = engine(scratch, args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("--documents: "), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(slurp(scratch.path() / "plain"), "x");
+}
+
 }  // namespace
 }  // namespace hb

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/debug_log.h"
@@ -52,6 +53,21 @@ TEST(SettingsFileCrash, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     }
     // The children did save, so the kills fell among saves.
     EXPECT_GT(lastSeen, 0);
+
+    // Kills in the middle of a save leave its temporary file; once no process holds them, the
+    // next start removes them all.
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+        if (e.path().filename() != "mygamesettings.json") leftovers.push_back(e.path());
+    }
+    EXPECT_FALSE(leftovers.empty());
+    for (const auto& path : leftovers) {
+        EXPECT_EQ(path.filename().string().rfind(".mygamesettings.json.", 0), 0u) << path;
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+    ASSERT_TRUE(loadData(folder.path()).has_value());
+    for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
 }
 
 }  // namespace

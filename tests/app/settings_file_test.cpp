@@ -108,16 +108,8 @@ std::string withInnerEdit(const std::string& text, bool fixChecksum,
     return withInner(text, inner, fixChecksum);
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
+using test::writeFile;
 
 struct LogLines {
     std::vector<std::string> lines;
@@ -278,9 +270,10 @@ TEST(SettingsFile, RejectedFilesGiveTheDefaultsAndOnlyAChecksumErrorIsLogged) {
         test::TempFolder folder;
         writeFile(folder.path() / "mygamesettings.json", c.text);
         EXPECT_EQ(takeOverSettings(folder.path(), "dev-ice 42!"), defaultsFor("dev-ice 42!"));
-        // The defaults replace the rejected file at once.
+        // The defaults replace the rejected file at once; the rejected file is kept aside.
         EXPECT_EQ(decodeComplete(readFile(folder.path() / "mygamesettings.json")),
                   defaultsFor("dev-ice 42!"));
+        EXPECT_EQ(readFile(folder.path() / "mygamesettings.json.damaged"), c.text);
     }
 }
 
@@ -350,10 +343,12 @@ TEST(SettingsFile, TakeOverAtStartUp) {
         EXPECT_EQ(setDefaultSettings(loadData(folder.path()).value(), "x"), mine);
     }
     {
-        SCOPED_TRACE("another device's record is discarded whole");
+        SCOPED_TRACE("another device's record is discarded whole, and kept aside");
         test::TempFolder folder;
         saveData(richRecord(), folder.path());
+        const std::string theirs = readFile(folder.path() / "mygamesettings.json");
         EXPECT_EQ(takeOverSettings(folder.path(), me), defaultsFor(me));
+        EXPECT_EQ(readFile(folder.path() / "mygamesettings.json.damaged"), theirs);
     }
     {
         SCOPED_TRACE("another version inside a well-formed file");
@@ -372,8 +367,10 @@ TEST(SettingsFile, AnUnwritableFolderKeepsTheRecordInMemory) {
     const std::filesystem::path notAFolder = folder.path() / "plain-file";
     writeFile(notAFolder, "x");
     LogLines log;
-    const GameSettings s = takeOverSettings(notAFolder, "dev");
+    bool saved = true;
+    const GameSettings s = takeOverSettings(notAFolder, "dev", &saved);
     EXPECT_EQ(s, defaultsFor("dev"));
+    EXPECT_FALSE(saved);
     EXPECT_FALSE(saveData(richRecord(), notAFolder));
     EXPECT_TRUE(log.has("saveData, not written"));
     EXPECT_EQ(readFile(notAFolder), "x");

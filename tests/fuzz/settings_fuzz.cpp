@@ -1,9 +1,11 @@
-// libFuzzer target of the settings loader: arbitrary bytes give either a valid record or defaults.
+// libFuzzer target of the settings loader: arbitrary bytes give either a valid record or defaults,
+// and a text too large or too deep is refused.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/documents.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/settings_format.h"
@@ -56,7 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fileText(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::optional<LoadedSettings> loaded = hb::decodeSettingsText(text);
     const GameSettings defaults = hb::setDefaultSettings({}, device);
+    // Now and then the text over and over, past the size limit: refused, and never parsed.
+    if (size % 61 == 0 && !text.empty()) {
+        std::string huge;
+        while (huge.size() <= hb::maxDocumentBytes) huge += text;
+        require(!hb::decodeSettingsText(huge).has_value());
+    }
     if (!loaded) return 0;
+    // Nothing deeper than the limit is ever taken in.
+    require(hb::jsonDepthWithin(text, hb::maxDocumentJsonDepth));
 
     // Start-up's take-over of what was read.
     GameSettings s = hb::setDefaultSettings(

@@ -10,10 +10,11 @@ namespace {
 using hb::test::runEngine;
 using hb::test::RunResult;
 
-// The JSON line without the two timing figures, which vary from run to run.
+// The JSON line without the timing figures, which vary from run to run.
 std::string withoutTimes(const std::string& out) {
     std::string text = out;
-    for (const char* key : {"\"max_slice_ms\": ", "\"p99_slice_ms\": "}) {
+    for (const char* key : {"\"max_slice_ms\": ", "\"p99_slice_ms\": ", "\"max_slice_wall_ms\": ",
+                            "\"p99_slice_wall_ms\": "}) {
         const size_t at = text.find(key);
         if (at == std::string::npos) continue;
         text.erase(at, text.find(',', at) - at);
@@ -80,8 +81,9 @@ TEST(EngineSelfplay, OneLinePerMatchAndTotalsThatDoNotDependOnThreads) {
     while (std::getline(lines, line) && line.rfind("match ", 0) == 0) ++matches;
     EXPECT_EQ(matches, 4);
     EXPECT_EQ(line.rfind("{\"games\": 4, \"wins_a\": ", 0), 0u) << line;
-    for (const char* key : {"\"draws\"", "\"plies\"", "\"slices\"", "\"max_slice_ms\"",
-                            "\"p99_slice_ms\"", "\"nodes\"", "\"errors\": 0"}) {
+    for (const char* key :
+         {"\"draws\"", "\"plies\"", "\"slices\"", "\"max_slice_ms\"", "\"p99_slice_ms\"",
+          "\"max_slice_wall_ms\"", "\"p99_slice_wall_ms\"", "\"nodes\"", "\"errors\": 0"}) {
         EXPECT_NE(line.find(key), std::string::npos) << key;
     }
     const RunResult two = runEngine("selfplay --games 4 --seed 9 --a ai:2 --b random --jobs 3");

@@ -160,6 +160,7 @@ TEST(CommandLine, GoodArgumentsAreTakenAndWrongOnesEndWithStatus2) {
         {"--lang", "en US"},
         {"--assets", "/no/such/folder"},
         {"--documents", script.c_str()},  // a file, not a folder
+        {"--documents", ""},
         {"--speed", "2"},
     };
     for (const auto& args : wrong) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,13 +98,16 @@ TEST(Script, ExitStatusAndTheLineItNames) {
         {"orientation sideways\n", 2, "t.hbs:1: orientation:"},
         {"shot picture.jpg\n", 2, "ending in .png"},
         {"expect colour red\n", 2, "expects scene, text, sound or focus"},
-        {"key f5\n", 2, "t.hbs:1: key: \"f5\" is not a key name"},
         {"expect focus none\n", 0, ""},
         {"key enter\nexpect focus Sideways\n", 1,
          "t.hbs:2: expected the focus on Sideways, found none"},
         {"pointer 10\n", 2, "takes 2 arguments"},
         {"expect scene\n", 2, "needs a value"},
         {"drag 1 2 3\n", 2, "takes 4 to 5 arguments"},
+        {"key hyperspace\n", 2,
+         "\"hyperspace\" is not one of back, tab, left, right, up, down, enter, space"},
+        {"key Back\n", 2, "t.hbs:1: key:"},
+        {"key back\nkey tab\nkey left\nkey right\nkey up\nkey down\nkey enter\nkey space\n", 0, ""},
         // A malformed line anywhere stops the script before anything runs.
         {"expect scene nowhere\nwait x\n", 2, "t.hbs:2:"},
     };
@@ -122,11 +126,30 @@ TEST(Script, AGameThatEndsEarlyFailsAtTheFirstLineLeft) {
     EXPECT_NE(r.err.find("t.hbs:3: the game ended"), std::string::npos) << r.err;
 }
 
-TEST(Script, AnUnreadableScriptIsMalformed) {
+TEST(Script, AnUnreadableOrEndlessScriptIsMalformed) {
     auto p = makePlatform();
+    const std::string tooLong = scratchPath("too-long.hbs");
+    std::ofstream(tooLong) << std::string(maxScriptBytes - 7, '#') << "\nwait 1";  // fits
+    const std::string folder = scratchPath("");
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {scratchPath("no-such.hbs"), "cannot read the script"},
+        {folder, "cannot read the script"},
+        {"/dev/zero", "/dev/zero: not a script: longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(runScriptFile(*p, c.path, err), 2) << c.path;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
     std::ostringstream err;
-    EXPECT_EQ(runScriptFile(*p, scratchPath("no-such.hbs"), err), 2);
-    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+    EXPECT_EQ(runScriptFile(*p, tooLong, err), 0) << err.str();
+    std::ofstream(tooLong, std::ios::app) << "0\n";
+    EXPECT_EQ(runScriptFile(*p, tooLong, err), 2);
+    EXPECT_NE(err.str().find("longer than"), std::string::npos) << err.str();
 }
 
 TEST(Script, DragKeyOrientationSoundAndShot) {

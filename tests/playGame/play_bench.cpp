@@ -62,8 +62,8 @@ void BM_FrameWhileComputerThinks(benchmark::State& state) {
         return;
     }
     std::string error;
-    std::vector<float> sliceMs;
-    s.scene->opponent().setSliceTimes(&sliceMs);
+    hb::SliceTimes slices;
+    s.scene->opponent().setSliceTimes(&slices);
     auto untimedUntilTheSearchRuns = [&] {
         // The half-second wait before the computer's first slice is not thinking.
         while (s.scene->match().frameCount() < hb::computerThinkDelayFrames - 1 ||
@@ -85,9 +85,12 @@ void BM_FrameWhileComputerThinks(benchmark::State& state) {
         }
     }
     s.scene->opponent().setSliceTimes(nullptr);
-    // The longest single slice: the frame that would stutter most.
-    state.counters["maxSliceMs"] =
-        sliceMs.empty() ? 0.0 : *std::max_element(sliceMs.begin(), sliceMs.end());
+    // The longest single slice: the frame that would stutter most, in CPU time and wall time.
+    auto longest = [](const std::vector<float>& ms) {
+        return ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
+    };
+    state.counters["maxSliceMs"] = longest(slices.cpuMs);
+    state.counters["maxSliceWallMs"] = longest(slices.wallMs);
 }
 BENCHMARK(BM_FrameWhileComputerThinks)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 

@@ -164,8 +164,7 @@ TEST_F(Flows, ADamagedBoardFileIsSetAsideNotOverwritten) {
         settings.highestScore = 3;
         flows->uploadDataToGameCenter(LeaderboardKind::all, 0);
         queue.drain();
-        EXPECT_EQ(readDocumentFile(folder.path(), "localLeaderboards.json.damaged").value_or(""),
-                  text);
+        EXPECT_EQ(readDocument(folder.path(), "localLeaderboards.json.damaged").text, text);
         EXPECT_EQ(service->board("score").size(), 1u) << text;
     }
 }

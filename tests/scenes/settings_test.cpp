@@ -146,7 +146,7 @@ class ScaleMode : public Settings {
         EXPECT_EQ(s->run("press Screen Scale Mode\nwait 300\nexpect scene settingScaleMode"), "");
         return s;
     }
-    std::string scaleFile() { return readDocumentFile(docs.path(), scaleFileName).value_or(""); }
+    std::string scaleFile() { return readDocument(docs.path(), scaleFileName).text; }
 };
 
 TEST_F(ScaleMode, ChoosingBackTheModeInForceLeavesWithoutAsking) {

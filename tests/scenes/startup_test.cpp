@@ -104,7 +104,7 @@ TEST(Startup, ADamagedSettingsFileGivesTheDefaultsAndIsRewritten) {
     stored.hasBeenShownInstruction = true;
     stored.boardType = 2;
     ASSERT_TRUE(saveData(stored, docs.path()));
-    std::string text = readDocumentFile(docs.path(), "mygamesettings.json").value();
+    std::string text = readDocument(docs.path(), "mygamesettings.json").text;
     text[text.size() / 2] ^= 0x01;
     ASSERT_TRUE(writeDocumentFile(docs.path(), "mygamesettings.json", text));
     Shell s(docs.path());

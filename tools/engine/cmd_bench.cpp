@@ -33,7 +33,7 @@ hb::engine::RegisterCommand benchCommand(
             std::cout << "Nodes/second: " << static_cast<long long>(result.nodesPerSecond) << " ("
                       << result.passes << " passes)\n";
             std::cout << "Slices: " << result.slices << ", longest " << result.maxSliceMs
-                      << " ms\n";
+                      << " ms of thread CPU time, " << result.maxSliceWallMs << " ms wall\n";
             return 0;
         };
     });

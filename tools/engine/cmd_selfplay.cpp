@@ -25,6 +25,17 @@ const char* winnerName(int winner) {
     return winner == 1 ? "A" : winner == 2 ? "B" : "draw";
 }
 
+// The longest and the 99th percentile of a list of slice times.
+struct Spread {
+    double max = 0;
+    double p99 = 0;
+};
+Spread spreadOf(std::vector<float> ms) {
+    if (ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    return {ms.back(), ms[(ms.size() - 1) * 99 / 100]};
+}
+
 int run(const Options& o) {
     hb::SelfPlaySide a, b;
     std::string error;
@@ -48,7 +59,7 @@ int run(const Options& o) {
 
     long winsA = 0, winsB = 0, draws = 0, plies = 0, slices = 0, faults = 0;
     unsigned long long nodes = 0, maxSliceNodes = 0;
-    std::vector<float> times;
+    hb::SliceTimes times;
     for (int i = 0; i < o.games; ++i) {
         const hb::SelfPlayResult& r = results[static_cast<size_t>(i)];
         std::cout << "match " << i + 1 << ": A (" << a.name() << ") side " << r.aSide
@@ -86,21 +97,20 @@ int run(const Options& o) {
         slices += r.slices;
         nodes += r.nodes;
         maxSliceNodes = std::max<unsigned long long>(maxSliceNodes, r.maxSliceNodes);
-        times.insert(times.end(), r.sliceMs.begin(), r.sliceMs.end());
+        const hb::SliceTimes& t = r.sliceTimes;
+        times.cpuMs.insert(times.cpuMs.end(), t.cpuMs.begin(), t.cpuMs.end());
+        times.wallMs.insert(times.wallMs.end(), t.wallMs.begin(), t.wallMs.end());
     }
-    double maxMs = 0, p99Ms = 0;
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        maxMs = times.back();
-        p99Ms = times[static_cast<size_t>((times.size() - 1) * 99 / 100)];
-    }
-    char json[640];
+    const Spread cpu = spreadOf(times.cpuMs);
+    const Spread wall = spreadOf(times.wallMs);
+    char json[768];
     std::snprintf(json, sizeof json,
                   "{\"games\": %d, \"wins_a\": %ld, \"wins_b\": %ld, \"draws\": %ld, \"plies\": "
                   "%ld, \"slices\": %ld, \"max_slice_ms\": %.3f, \"p99_slice_ms\": %.3f, "
-                  "\"nodes\": %llu, \"max_slice_nodes\": %llu, \"errors\": %ld}",
-                  o.games, winsA, winsB, draws, plies, slices, maxMs, p99Ms, nodes, maxSliceNodes,
-                  faults);
+                  "\"max_slice_wall_ms\": %.3f, \"p99_slice_wall_ms\": %.3f, \"nodes\": %llu, "
+                  "\"max_slice_nodes\": %llu, \"errors\": %ld}",
+                  o.games, winsA, winsB, draws, plies, slices, cpu.max, cpu.p99, wall.max, wall.p99,
+                  nodes, maxSliceNodes, faults);
     std::cout << json << "\n";
     return faults > 0 ? 1 : 0;
 }
@@ -119,8 +129,13 @@ hb::engine::RegisterCommand selfplayCommand(
         sub.footer(
             "A acts first in odd-numbered matches, B in even ones (the side acting first is "
             "side 2). Default rules: no-progress option 4, chasing limit 4. Prints one line per "
-            "match, then one JSON line with the totals; slice times are wall times of "
-            "cpuThinkStep. A match past 2000 plies, or a fault of the computer, is an error "
+            "match, then one JSON line with the totals. A slice is one call of cpuThinkStep, the "
+            "computer's work in one frame: max_slice_ms and p99_slice_ms are its time on the CPU "
+            "(the thread's own, so other programs do not count; wall time where the system has "
+            "no such clock), max_slice_wall_ms and p99_slice_wall_ms the wall time, which a "
+            "frame's budget is spent in; max_slice_nodes is the largest slice in search nodes, "
+            "free of timing noise. A match past 2000 plies, or a fault of the computer, is an "
+            "error "
             "(exit status 1) and left out of the totals.");
         return [o]() { return run(*o); };
     });

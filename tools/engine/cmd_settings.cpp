@@ -1,6 +1,7 @@
 // `halfboard-engine settings`: takes the settings record over as start-up does, edits and prints
 // it.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 namespace {
 
 struct SettingsOptions {
-    std::string documents;
+    std::optional<std::string> documents;
     std::vector<std::string> assignments;
     bool log = false;
 };
@@ -30,18 +31,23 @@ int runSettings(const SettingsOptions& o) {
             return 2;
         }
     }
-    if (!o.documents.empty()) hb::setDocumentsFolder(o.documents);
+    if (o.documents) hb::setDocumentsFolder(*o.documents);
     const std::filesystem::path folder = hb::documentsFolder();
-    hb::GameSettings s = hb::takeOverSettings(folder, hb::readDeviceId());
+    bool saved = false;
+    hb::GameSettings s = hb::takeOverSettings(folder, hb::readDeviceId(), &saved);
     for (const std::string& a : o.assignments) {
         std::string error;
         hb::assignSettingsField(s, a, error);
     }
-    if (!o.assignments.empty() && !hb::saveData(s, folder)) {
-        std::cerr << "halfboard-engine settings: cannot write the settings file in "
-                  << folder.string() << "\n";
-        std::cout << hb::settingsAsJson(s) << "\n";
-        return 1;
+    if (saved && !o.assignments.empty()) saved = hb::saveData(s, folder);
+    // The lines above on standard error say why; the record is not printed, as it is not stored.
+    if (!saved) {
+        std::cerr << "halfboard-engine settings: "
+                  << (hb::documentLocked(folder, hb::settingsFileName)
+                          ? "the settings record cannot be taken over"
+                          : "the settings file cannot be written")
+                  << "; nothing was changed\n";
+        return 2;
     }
     std::cout << hb::settingsAsJson(s) << "\n";
     return 0;
@@ -51,10 +57,16 @@ hb::engine::RegisterCommand settingsCommand(
     "settings", "Take the settings record over as start-up does, set fields, print it",
     [](CLI::App& sub) {
         auto options = std::make_shared<SettingsOptions>();
-        sub.add_option("--documents", options->documents, "Documents folder of the game");
+        sub.add_option("--documents", options->documents, "Documents folder of the game")
+            ->check(CLI::Validator(hb::documentsFolderProblem, "DIR"));
         sub.add_option("--set", options->assignments, "FIELD=VALUE (integers, true or false)")
             ->take_all();
         sub.add_flag("--log", options->log, "Write the debug log to standard error");
+        sub.footer(
+            "A settings file that cannot be read (a folder in its place, no permission) is left "
+            "as it is, and a record that cannot be written leaves the old file: either is exit "
+            "status 2, the reason on standard error. A damaged file, or another device's, is "
+            "kept aside as mygamesettings.json.damaged and the defaults take its place.");
         return [options]() { return runSettings(*options); };
     });
 

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game in a browser: installs what is missing (Debian's emscripten, the npm modules of
+# package-lock.json), builds the native pictures and sounds if they are not there yet, builds the
+# web version into build-web/ and serves build-web/site/ on http://127.0.0.1:8080/.
+#
+#   bash scripts/web.sh            build and serve (Ctrl+C stops the server)
+#   bash scripts/web.sh --build    build only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+serve=1
+case "${1:-}" in
+  --build) serve=0 ;;
+  "") ;;
+  *) echo "usage: bash scripts/web.sh [--build]" >&2; exit 2 ;;
+esac
+
+bash scripts/setup.sh
+missing=()
+for p in emscripten fonttools python3-brotli fontconfig webp chromium; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+# node and npm may come from elsewhere than Debian; Debian's only when there are none.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq || true
+  $sudo apt-get install -y -qq "${missing[@]}"
+fi
+if [ ! -d node_modules/acorn ] || [ ! -d node_modules/playwright-core ] ||
+   [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+export NODE_PATH=$root/node_modules
+jobs=$(nproc)
+if [ "$jobs" -gt 6 ]; then jobs=6; fi
+
+# The pictures and sounds come from the native build's generators: reuse build/ when it has them.
+if [ ! -e build/pic/.generated ] || [ ! -e build/sound/.generated ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target hb_pictures hb_sounds
+fi
+
+if [ ! -e build-web/build.ninja ]; then
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHB_WERROR=ON \
+    -DHB_NATIVE_BUILD="$root/build" >/dev/null
+fi
+cmake --build build-web -j "$jobs"
+
+if [ "$serve" = 1 ]; then
+  exec node tests/web/serve.js build-web/site 8080
+fi

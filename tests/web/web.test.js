@@ -1,0 +1,201 @@
+// The game in headless Chromium on a phone's viewport, in portrait and in landscape: it loads,
+// the orientation instruction closes with a tap and stays closed after a reload, a tap on the
+// main menu's play button and on the city map's Play starts a match, a tapped covered piece
+// turns face up, and the page starts again offline from its service worker. The project's
+// scripts also run in the page. Any page error fails the test.
+//
+//   node --test tests/web/        (after bash scripts/web.sh --build)
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { serve } = require('./serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.join(root, 'build-web/site');
+const shots = path.join(root, 'build-web/test-shots');
+const port = Number(process.env.HB_WEB_TEST_PORT || 8391);
+const base = 'http://127.0.0.1:' + port + '/';
+
+function chromiumPath() {
+  if (process.env.HB_CHROMIUM) return process.env.HB_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or set HB_CHROMIUM)');
+}
+
+let browser, server;
+test.before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await serve(site, port, { '/scripts/': path.join(root, 'tests/scripts') });
+  browser = await chromium.launch({
+    executablePath: chromiumPath(), headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// Polls a check line of the game until it holds.
+async function until(page, line, timeout = 15000) {
+  const start = Date.now();
+  let last = '';
+  while (Date.now() - start < timeout) {
+    last = await page.evaluate((l) => window.halfboard.started ? window.halfboard.check(l) : 'not started', line);
+    if (last === '') return Date.now() - start;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(line + ': ' + last);
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.halfboard && (window.halfboard.started || window.halfboard.error),
+    null, { timeout: 30000 });
+  const error = await page.evaluate(() => window.halfboard.error);
+  assert.strictEqual(error, '', error);
+}
+
+async function tapAt(page, at, what) {
+  assert.ok(at, what + ' is not on screen');
+  await page.touchscreen.tap(at.x, at.y);
+}
+const locate = (page, name) => page.evaluate((n) => window.halfboard.locate(n), name);
+
+const phones = [
+  { name: 'portrait', viewport: { width: 390, height: 844 } },
+  { name: 'landscape', viewport: { width: 844, height: 390 } },
+];
+
+for (const phone of phones) {
+  test('a phone in ' + phone.name + ' plays a match, keeps its progress and starts offline', async () => {
+    const context = await browser.newContext({
+      viewport: phone.viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      const loaded = Date.now();
+      await page.goto(base);
+      await started(page);
+      await until(page, 'expect scene mainMenu');
+      console.log(phone.name + ': main menu after ' + (Date.now() - loaded) + ' ms');
+      await until(page, 'overlay orientationInstruction');
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(shots, 'orientation-' + phone.name + '.png'), scale: 'css' });
+      await tapAt(page, await locate(page, 'instructionPanel'), 'the instruction');
+      await until(page, 'overlay none');
+
+      // Once closed, it stays closed.
+      await page.waitForTimeout(500);
+      await page.reload();
+      await started(page);
+      await until(page, 'expect scene mainMenu');
+      await page.waitForTimeout(1500);
+      assert.strictEqual(await page.evaluate(() => window.halfboard.check('overlay none')), '');
+      await page.screenshot({ path: path.join(shots, 'main-menu-' + phone.name + '.png'), scale: 'css' });
+
+      await tapAt(page, await locate(page, 'playButton'), 'the play button');
+      await until(page, 'expect scene gameSites');
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: path.join(shots, 'city-map-' + phone.name + '.png'), scale: 'css' });
+      await tapAt(page, await locate(page, 'Play'), 'Play');
+      await until(page, 'expect scene playGame');
+
+      // A covered piece turns face up once it is the player's turn.
+      let turned = false;
+      await page.evaluate(() => window.halfboard.resetStats());
+      for (let attempt = 0; attempt < 60 && !turned; ++attempt) {
+        for (let r = 1; r <= 4 && !turned; ++r) {
+          for (let c = 1; c <= 8 && !turned; ++c) {
+            if (await page.evaluate(([r, c]) => window.halfboard.check('expect cell ' + r + ' ' + c + ' ?'), [r, c])) continue;
+            await tapAt(page, await page.evaluate(([r, c]) => window.halfboard.locateCell(r, c), [r, c]), 'cell');
+            try {
+              await until(page, 'expect cell ' + r + ' ' + c + ' *', 1500);
+              turned = true;
+            } catch (e) { /* not the player's turn yet */ }
+            r = 5;  // one tap per round of waiting
+          }
+        }
+        if (!turned) await page.waitForTimeout(300);
+      }
+      assert.ok(turned, 'no covered piece turned face up');
+      await page.waitForTimeout(2500);
+      const stats = await page.evaluate(() => window.halfboard.stats);
+      await page.screenshot({ path: path.join(shots, 'match-' + phone.name + '.png'), scale: 'css' });
+      console.log(phone.name + ': in the match, longest frame ' + stats.longestFrameWorkMs.toFixed(1) +
+        ' ms of work, longest gap between frames ' + stats.longestGapMs.toFixed(1) + ' ms');
+
+      // Offline, the service worker serves the whole site.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      await started(page);
+      await until(page, 'expect scene mainMenu');
+      await context.setOffline(false);
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a browser that refuses storage still plays and says so; one without WebAssembly says so', async () => {
+  const cases = [
+    { hide: 'indexedDB', expect: /keep its progress/, plays: true },
+    { hide: 'WebAssembly', expect: /needs WebAssembly/, plays: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.addInitScript((name) => { Object.defineProperty(window, name, { value: undefined }); }, c.hide);
+    try {
+      await page.goto(base);
+      if (c.plays) {
+        await started(page);
+        await until(page, 'expect scene mainMenu');
+        const notices = await page.evaluate(() => window.halfboard.notices.join(' '));
+        assert.match(notices, c.expect);
+      } else {
+        await page.waitForFunction(() => window.halfboard && window.halfboard.error);
+        assert.match(await page.locator('#message').innerText(), c.expect);
+      }
+      assert.deepStrictEqual(errors, [], c.hide);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('the project\'s scripts run in the page as they do headless', async () => {
+  const scripts = fs.readdirSync(path.join(root, 'tests/scripts')).filter((f) => /^(newcomer|play_.*)\.hbs$/.test(f)).sort();  // those that start on a fresh folder
+  console.log(scripts.length + ' scripts');
+  for (const name of (process.env.HB_WEB_SCRIPTS ? process.env.HB_WEB_SCRIPTS.split(',') : scripts)) {
+    const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      await page.goto(base + '?script=/scripts/' + name + '&screen=960x640');
+      await page.waitForFunction(() => window.halfboard && (window.halfboard.scriptResult || window.halfboard.error),
+        null, { timeout: 120000 });
+      const { scriptResult, error } = await page.evaluate(() => window.halfboard);
+      assert.strictEqual(error, '', name + ': ' + error);
+      assert.strictEqual(scriptResult.status, 0, name + ': ' + scriptResult.output);
+      assert.deepStrictEqual(errors, [], name);
+    } finally {
+      await context.close();
+    }
+  }
+});
