@@ -195,7 +195,7 @@ int runGame(const LaunchOptions& options, const GameHooks& hooks) {
     PlatformOptions po = platformOptionsFor(options);
     if (!options.headless && hooks.deviceId) po.device.deviceId = hooks.deviceId();
     if (!options.headless && !options.screenGiven && hooks.loadWindow) {
-        po.window = hooks.loadWindow();
+        po.window = hooks.loadWindow(options.documentsDir);
         if (po.window) {
             po.screenWidth = po.window->width;
             po.screenHeight = po.window->height;

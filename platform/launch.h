@@ -59,9 +59,10 @@ struct GameHooks {
     std::function<void(Platform&)> start;
     // The identifier of this device in a window (headless runs use kHeadlessDeviceId).
     std::function<std::string()> deviceId;
-    // In a window: where it was when the game last ended (nothing the first time), and where it
-    // is as the game ends now.
-    std::function<std::optional<WindowPlacement>()> loadWindow;
+    // In a window: where it was when the game last ended (nothing the first time), asked before
+    // the platform starts with the documents folder of the command line (empty: the default);
+    // and where it is as the game ends now.
+    std::function<std::optional<WindowPlacement>(const std::string& documentsDir)> loadWindow;
     std::function<void(const WindowPlacement&)> saveWindow;
     // Work done once before the first scene of a window (a page: behind its loading screen).
     std::function<void()> warmUp;
