@@ -102,6 +102,15 @@ Rows readingRows(const std::vector<DisplayObject*>& objects) {
     return rows;
 }
 
+std::vector<DisplayObject*> inReadingOrder(const std::vector<DisplayObject*>& objects) {
+    std::vector<DisplayObject*> order;
+    order.reserve(objects.size());
+    for (const auto& row : readingRows(objects)) {
+        for (const Placed& p : row) order.push_back(p.object);
+    }
+    return order;
+}
+
 }  // namespace
 
 // ---- FocusRing ----
@@ -188,11 +197,7 @@ std::vector<DisplayObject*> Focus::drawnTargets() const {
 }
 
 std::vector<DisplayObject*> Focus::targets() const {
-    std::vector<DisplayObject*> order;
-    for (const auto& row : readingRows(drawnTargets())) {
-        for (const Placed& p : row) order.push_back(p.object);
-    }
-    return order;
+    return inReadingOrder(drawnTargets());
 }
 
 std::string Focus::describe(const DisplayObject& o) {
@@ -318,7 +323,8 @@ void Focus::update() {
         !ring_.isShown()) {
         return;
     }
-    const std::vector<DisplayObject*> order = targets();
+    const std::vector<DisplayObject*> drawn = drawnTargets();
+    const std::vector<DisplayObject*> order = inReadingOrder(drawn);
     const auto isTarget = [&order](const DisplayObject* o) {
         return o != nullptr && std::find(order.begin(), order.end(), o) != order.end();
     };
@@ -353,7 +359,7 @@ void Focus::update() {
     hovered_ = nullptr;
     if (pointer_) {
         // The topmost: the last in drawing order of those under the pointer.
-        for (DisplayObject* o : drawnTargets()) {
+        for (DisplayObject* o : drawn) {
             if (boxOf(*o).contains(*pointer_)) hovered_ = o;
         }
     }
