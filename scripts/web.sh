@@ -47,10 +47,10 @@ if [ ! -e build/pic/.generated ] || [ ! -e build/sound/.generated ]; then
   cmake --build build -j "$jobs" --target hb_pictures hb_sounds
 fi
 
-if [ ! -e build-web/build.ninja ]; then
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHB_WERROR=ON \
-    -DHB_NATIVE_BUILD="$root/build" >/dev/null
-fi
+# Release throughout: an inline function of the search compiled for size in any one file can be
+# the copy the linker keeps, and the search then runs at a third of its speed.
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DHB_WERROR=ON \
+  -DHB_NATIVE_BUILD="$root/build" >/dev/null
 cmake --build build-web -j "$jobs"
 
 if [ "$serve" = 1 ]; then
