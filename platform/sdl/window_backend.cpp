@@ -130,11 +130,13 @@ class WindowBackend final : public Backend {
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         int w = o.screenWidth, h = o.screenHeight;
         if (o.window) {
-            const WindowPlacement fitted = fitToScreens(*o.window, usableScreens());
-            x = fitted.x;
-            y = fitted.y;
-            w = fitted.width;
-            h = fitted.height;
+            windowed_ = fitToScreens(*o.window, usableScreens());
+            windowed_.fullscreen = false;
+            x = windowed_.x;
+            y = windowed_.y;
+            w = windowed_.width;
+            h = windowed_.height;
+            settleFrames_ = kSettleFrames;
         }
         window_ = SDL_CreateWindow(o.windowTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
@@ -194,7 +196,7 @@ class WindowBackend final : public Backend {
             sized_ = true;
             resized(p);
         }
-        settleRestore();
+        settle();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             switch (e.type) {
@@ -320,7 +322,8 @@ class WindowBackend final : public Backend {
     void setFullscreen(bool on) {
         if (on == fullscreen_) return;
         if (on) {
-            windowed_ = currentPlacement();
+            // (A window still on its way to its place has that place.)
+            if (settleFrames_ == 0) windowed_ = currentPlacement();
             windowed_.fullscreen = true;
             SDL_Rect b{0, 0, 0, 0};
             if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b) == 0) {
@@ -336,17 +339,21 @@ class WindowBackend final : public Backend {
             fullscreen_ = false;
             windowed_.fullscreen = false;
             place(windowed_);
-            restoreFrames_ = 15;
+            settleFrames_ = kSettleFrames;
         }
     }
-    // Back from full screen, a window manager puts its frame back a little later, and the window
-    // placed before that lands a frame's height off: it is put in its place again until it is.
-    void settleRestore() {
-        if (restoreFrames_ <= 0 || fullscreen_) return;
-        --restoreFrames_;
+    // A window manager puts its frame around a new window, or back around one leaving full
+    // screen, a little later; a window placed before that lands a frame's width and height off.
+    // For a few frames it is put in its place again until it is there.
+    void settle() {
+        if (settleFrames_ <= 0 || fullscreen_) return;
+        --settleFrames_;
+        // The place SDL reports follows the window manager's moves only as they arrive, so it
+        // is looked at every frame of the while.
         const WindowPlacement now = currentPlacement();
-        if (now.x == windowed_.x && now.y == windowed_.y) return;
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        if (now.x != windowed_.x || now.y != windowed_.y) {
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
     }
     void resized(Platform& p) {
         int w = 0, h = 0;
@@ -404,7 +411,8 @@ class WindowBackend final : public Backend {
     bool mouseDown_ = false;
     bool fullscreen_ = false;
     WindowPlacement windowed_;  // the window as it was before full screen
-    int restoreFrames_ = 0;
+    static constexpr int kSettleFrames = 15;
+    int settleFrames_ = 0;
     int shots_ = 0;
     std::string error_;
     SDL_Window* window_ = nullptr;
