@@ -101,7 +101,10 @@ bool onSystemEvent(const SystemEvent& e) {
             debugLog("applicationResume");
             break;
         case SystemEventType::ApplicationExit:
+            // Closing the window loses nothing: what changed since the last save (the sound
+            // switch, a style chosen) is written now.
             debugLog("applicationExit");
+            saveData(myGameSettings);
             break;
         case SystemEventType::ApplicationStart:
             debugLog("applicationStart");

@@ -5,9 +5,11 @@
 #include "platform/assets.h"
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/window_placement.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hb {
@@ -46,6 +48,15 @@ class Backend {
         (void)pixelWidth;
         (void)pixelHeight;
     }
+    // The screen's size in pixels as opened, when it differs from the one asked for (a window
+    // fitted to a smaller screen, a high-density display); false to keep the one asked for.
+    virtual bool openedSize(int& pixelWidth, int& pixelHeight) {
+        (void)pixelWidth;
+        (void)pixelHeight;
+        return false;
+    }
+    // Window only: where the window is, to open there next time.
+    virtual std::optional<WindowPlacement> windowPlacement() const { return std::nullopt; }
     // A page cannot block in a loop: it hands the frames to the browser's animation frames and
     // returns true, and the platform must then live on after run() returns.
     virtual bool startLoop(Platform& platform) {

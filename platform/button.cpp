@@ -22,6 +22,7 @@ Button::Button(Display& display, const ButtonOptions& o)
       onRelease_(o.onRelease) {
     x = o.x;
     y = o.y;
+    focusable = true;
     if (o.defaultFile.empty()) {
         Rect* normal = display.newRoundedRect(*this, 0, 0, o.width, o.height, o.cornerRadius);
         normal->setFillColor(o.fillColor);

@@ -295,9 +295,11 @@ Display::Display(AssetSource& assets) : assets_(assets), root_(std::make_unique<
     sceneLayer_ = newGroup(*root_);
     overlayLayer_ = newGroup(*root_);
     stage_ = newGroup(*root_);
+    focusLayer_ = newGroup(*root_);
     sceneLayer_->name = "scenes";
     overlayLayer_->name = "overlays";
     stage_->name = "stage";
+    focusLayer_->name = "focus";
 }
 
 Display::~Display() {

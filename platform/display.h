@@ -52,6 +52,11 @@ class DisplayObject {
     float anchorX = 0.5f, anchorY = 0.5f;
     // Receives touches and taps also while invisible or at alpha 0 (its parents must be visible).
     bool isHitTestable = false;
+    // Takes the keyboard focus and the pointer's hover highlight (see platform/focus.h). Buttons
+    // start with it set; a picture that acts on a tap sets it to be pressed by the keyboard too.
+    bool focusable = false;
+    // A group that keeps the keyboard focus among its own objects while it is shown: a dialog box.
+    bool focusTrap = false;
     // A free tag for tests and debugging.
     std::string name;
 
@@ -387,6 +392,8 @@ class Display {
     // The layers the scene manager puts its views in; scenes do not use them directly.
     Group& sceneLayer() { return *sceneLayer_; }
     Group& overlayLayer() { return *overlayLayer_; }
+    // Above the stage: the keyboard's focus ring and the pointer's highlight (platform/focus.h).
+    Group& focusLayer() { return *focusLayer_; }
 
     Group* newGroup(Group& parent);
     // An image at its size in the file, with its centre at (x, y).
@@ -431,6 +438,7 @@ class Display {
     Group* sceneLayer_ = nullptr;
     Group* overlayLayer_ = nullptr;
     Group* stage_ = nullptr;
+    Group* focusLayer_ = nullptr;
     std::vector<std::unique_ptr<DisplayObject>> graveyard_;
     std::vector<std::function<void(DisplayObject&)>> removalObservers_;
     std::vector<Sprite*> playingSprites_;

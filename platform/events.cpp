@@ -20,11 +20,6 @@ const char* touchPhaseName(TouchPhase phase) {
     return "";
 }
 
-bool isKnownKeyName(std::string_view name) {
-    return std::find(std::begin(knownKeyNames), std::end(knownKeyNames), name) !=
-           std::end(knownKeyNames);
-}
-
 const char* systemEventName(SystemEventType type) {
     switch (type) {
         case SystemEventType::ApplicationStart:
@@ -93,9 +88,21 @@ ListenerId Events::addEnterFrameListener(FrameListener listener, const void* own
     return id;
 }
 
+ListenerId Events::addHoverListener(HoverListener listener, const void* owner) {
+    const ListenerId id = display_.nextListenerId();
+    hover_[id] = {owner, std::move(listener)};
+    return id;
+}
+
+ListenerId Events::addWheelListener(WheelListener listener, const void* owner) {
+    const ListenerId id = display_.nextListenerId();
+    wheel_[id] = {owner, std::move(listener)};
+    return id;
+}
+
 bool Events::removeListener(ListenerId id) {
     if (touch_.erase(id) || key_.erase(id) || orientation_.erase(id) || system_.erase(id) ||
-        frame_.erase(id)) {
+        frame_.erase(id) || hover_.erase(id) || wheel_.erase(id)) {
         return true;
     }
     // A listener on a display object: look for it in the tree.
@@ -119,6 +126,8 @@ void Events::removeListenersOf(const void* owner) {
     drop(orientation_);
     drop(system_);
     drop(frame_);
+    drop(hover_);
+    drop(wheel_);
 }
 
 void Events::setFocus(DisplayObject* object, int touchId) {
@@ -219,6 +228,22 @@ bool Events::routeTouch(const TouchEvent& base, bool offerObjects) {
     });
 }
 
+bool Events::offerTap(DisplayObject* o, TapEvent& tap) {
+    std::vector<ListenerId> ids;
+    for (auto& [id, fn] : o->tapListeners_) ids.push_back(id);
+    for (ListenerId id : ids) {
+        if (o->isRemoved()) return false;
+        TapListener fn;
+        for (auto& [lid, f] : o->tapListeners_) {
+            if (lid == id) fn = f;
+        }
+        if (!fn) continue;
+        tap.target = o;
+        if (fn(tap)) return true;
+    }
+    return false;
+}
+
 void Events::dispatchTouch(TouchPhase phase, float x, float y, int touchId) {
     TouchEvent e;
     e.phase = phase;
@@ -253,26 +278,13 @@ void Events::dispatchTouch(TouchPhase phase, float x, float y, int touchId) {
         const Track now = it != tracks_.end() ? it->second : track;
         if (isTap && !now.lost) {
             TapEvent tap{x, y, 1, nullptr};
-            auto offer = [&](DisplayObject* o) {
-                std::vector<ListenerId> ids;
-                for (auto& [id, fn] : o->tapListeners_) ids.push_back(id);
-                for (ListenerId id : ids) {
-                    if (o->isRemoved()) return false;
-                    TapListener fn;
-                    for (auto& [lid, f] : o->tapListeners_) {
-                        if (lid == id) fn = f;
-                    }
-                    if (!fn) continue;
-                    tap.target = o;
-                    if (fn(tap)) return true;
-                }
-                return false;
-            };
             if (now.focus != nullptr) {
-                if (!now.focus->isRemoved() && now.focus->hasTapListeners()) offer(now.focus);
+                if (!now.focus->isRemoved() && now.focus->hasTapListeners()) {
+                    offerTap(now.focus, tap);
+                }
             } else {
                 for (DisplayObject* o : objectsAt(x, y, true)) {
-                    if (offer(o)) break;
+                    if (offerTap(o, tap)) break;
                 }
             }
         }
@@ -306,6 +318,41 @@ void Events::dispatchEnterFrame(const FrameEvent& event) {
         entry.fn(event);
         return false;
     });
+}
+
+void Events::dispatchHover(const HoverEvent& event) {
+    callInOrder(hover_, [&](auto& entry) {
+        entry.fn(event);
+        return false;
+    });
+}
+
+bool Events::dispatchWheel(const WheelEvent& event) {
+    return callInOrder(
+        wheel_, [&](auto& entry) { return entry.fn(event); }, true);
+}
+
+void Events::pressObject(DisplayObject& object, Vec2 at) {
+    // A touch of its own, so that a finger or the mouse on the screen meanwhile is not disturbed.
+    constexpr int keyboardTouch = -1;
+    tracks_[keyboardTouch] = Track{at.x, at.y, &object, false};
+    TouchEvent e;
+    e.x = e.xStart = at.x;
+    e.y = e.yStart = at.y;
+    e.id = keyboardTouch;
+    e.phase = TouchPhase::Began;
+    deliverToObject(&object, e);
+    auto it = tracks_.find(keyboardTouch);
+    const bool lost = it == tracks_.end() || it->second.lost;
+    if (!lost) {
+        e.phase = TouchPhase::Ended;
+        deliverToObject(&object, e);
+    }
+    tracks_.erase(keyboardTouch);
+    if (!lost && !object.isRemoved() && object.hasTapListeners()) {
+        TapEvent tap{at.x, at.y, 1, nullptr};
+        offerTap(&object, tap);
+    }
 }
 
 }  // namespace hb

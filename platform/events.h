@@ -11,7 +11,12 @@
 // the screen listeners the overlay added see touches.
 //
 // Keys: the newest key listener hears a key first; the first that returns true ends the routing.
-// Escape arrives as the key "back". Orientation and system listeners are all called.
+// Key names are those of platform/keys.h (Escape arrives as "back"). Orientation and system
+// listeners are all called.
+//
+// The pointer (a mouse over the window, no button needed) reaches the hover listeners each time it
+// moves or leaves the screen; the wheel reaches the wheel listeners, newest first, until one
+// returns true. Touch screens have neither.
 //
 // Every listener may be added with an owner (a scene adds itself): removeListenersOf(owner)
 // removes them together, and the scene manager does so when a scene is destroyed.
@@ -47,16 +52,21 @@ struct TapEvent {
     DisplayObject* target = nullptr;
 };
 
-// The keys the game listens to, by the names a window delivers them under: Escape and the Android
-// back key are "back", Return and the keypad's Enter are "enter". Scripts may press only these.
-inline constexpr std::string_view knownKeyNames[] = {"back", "tab",  "left",  "right",
-                                                     "up",   "down", "enter", "space"};
-bool isKnownKeyName(std::string_view name);
-
 enum class KeyPhase : std::uint8_t { Down, Up };
 struct KeyEvent {
-    std::string keyName;  // "back" for Escape (the Android back key); otherwise e.g. "a", "f1"
+    std::string keyName;  // a name of platform/keys.h; otherwise the back end's, e.g. "a", "f1"
     KeyPhase phase = KeyPhase::Down;
+    bool shift = false;  // Shift held: Shift+Tab is "tab" with shift
+};
+
+struct HoverEvent {
+    float x = 0, y = 0;  // content units
+    bool inside = true;  // false: the pointer has left the screen
+};
+
+struct WheelEvent {
+    float x = 0, y = 0;    // where the pointer is, content units
+    float dx = 0, dy = 0;  // notches: dx > 0 to the right, dy > 0 away from the player (up)
 };
 
 struct OrientationEvent {
@@ -82,6 +92,8 @@ struct FrameEvent {
 using KeyListener = std::function<bool(const KeyEvent&)>;
 using OrientationListener = std::function<void(const OrientationEvent&)>;
 using SystemListener = std::function<bool(const SystemEvent&)>;
+using HoverListener = std::function<void(const HoverEvent&)>;
+using WheelListener = std::function<bool(const WheelEvent&)>;
 using FrameListener = std::function<void(const FrameEvent&)>;
 
 class Events {
@@ -96,6 +108,8 @@ class Events {
     ListenerId addOrientationListener(OrientationListener listener, const void* owner = nullptr);
     ListenerId addSystemListener(SystemListener listener, const void* owner = nullptr);
     ListenerId addEnterFrameListener(FrameListener listener, const void* owner = nullptr);
+    ListenerId addHoverListener(HoverListener listener, const void* owner = nullptr);
+    ListenerId addWheelListener(WheelListener listener, const void* owner = nullptr);
     // Removes a listener of any kind (also one added on a display object). False if unknown.
     bool removeListener(ListenerId id);
     void removeListenersOf(const void* owner);
@@ -109,6 +123,12 @@ class Events {
     void dispatchOrientation(const OrientationEvent& event);
     bool dispatchSystem(const SystemEvent& event);
     void dispatchEnterFrame(const FrameEvent& event);
+    void dispatchHover(const HoverEvent& event);
+    bool dispatchWheel(const WheelEvent& event);
+
+    // A click on exactly this object at `at` (content units), as the keyboard presses it: its touch
+    // listeners get "began" and "ended" there, then its tap listeners a tap, whatever lies above.
+    void pressObject(DisplayObject& object, Vec2 at);
 
     // Objects under a point that take touches, topmost first (only those with touch listeners,
     // or with tap listeners when `taps` is set).
@@ -131,6 +151,7 @@ class Events {
     bool routeTouch(const TouchEvent& base, bool offerObjects);
     bool deliverToObject(DisplayObject* object, const TouchEvent& base);
     void objectRemoved(DisplayObject& object);
+    bool offerTap(DisplayObject* object, TapEvent& tap);
     bool collectHits(const DisplayObject& object, Vec2 p, bool taps, bool ancestorsShown,
                      std::vector<DisplayObject*>& out) const;
 
@@ -140,6 +161,8 @@ class Events {
     std::map<ListenerId, Entry<OrientationListener>> orientation_;
     std::map<ListenerId, Entry<SystemListener>> system_;
     std::map<ListenerId, Entry<FrameListener>> frame_;
+    std::map<ListenerId, Entry<HoverListener>> hover_;
+    std::map<ListenerId, Entry<WheelListener>> wheel_;
     std::map<int, Track> tracks_;
     const Group* modalView_ = nullptr;
     const void* modalOwner_ = nullptr;

@@ -1,6 +1,7 @@
 // The game's command line and its run, in a window or through a headless script.
 #include "platform/launch.h"
 
+#include "halfboard/version.h"
 #include "platform/script.h"
 
 #include <CLI/CLI.hpp>
@@ -58,11 +59,11 @@ std::string checkOrientation(const std::string& s, std::optional<DeviceOrientati
     return "";
 }
 
-std::string executableFolder() {
+std::filesystem::path executableFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return ".";
-    return exe.parent_path().string();
+    return exe.parent_path();
 }
 
 // The locale of the environment, as the desktop sets it (LC_ALL, LC_MESSAGES, LANG).
@@ -82,8 +83,17 @@ DeviceInfo environmentLocale() {
 
 }  // namespace
 
+std::filesystem::path findAssetRoot(const std::filesystem::path& exe) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(exe / "pic", ec)) return exe;
+    const std::filesystem::path installed = (exe / ".." / "share" / "halfboard").lexically_normal();
+    if (std::filesystem::is_directory(installed / "pic", ec)) return installed;
+    return exe;
+}
+
 int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
     CLI::App app{"Halfboard: the hidden-piece variant of Chinese chess on half a board"};
+    app.set_version_flag("--version", std::string("halfboard ") + HB_VERSION);
     std::string screen, insets, orientation, lang;
     auto* headless = app.add_flag("--headless", out.headless,
                                   "run without a window or audio, on a virtual clock");
@@ -138,10 +148,13 @@ int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
     }
+    out.screenGiven = !screen.empty() || !orientation.empty();
     if (!screen.empty()) checkScreen(screen, out.screenWidth, out.screenHeight);
     if (!insets.empty()) checkInsets(insets, out.insets);
     if (!orientation.empty()) checkOrientation(orientation, out.orientation);
@@ -156,7 +169,7 @@ int parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out) {
 PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     PlatformOptions p;
     p.headless = o.headless;
-    p.assetRoot = o.assetRoot.empty() ? executableFolder() : o.assetRoot;
+    p.assetRoot = o.assetRoot.empty() ? findAssetRoot(executableFolder()).string() : o.assetRoot;
     p.screenWidth = o.screenWidth;
     p.screenHeight = o.screenHeight;
     p.orientation = o.orientation;
@@ -181,6 +194,13 @@ int runGame(const LaunchOptions& options, const GameHooks& hooks) {
     std::string error;
     PlatformOptions po = platformOptionsFor(options);
     if (!options.headless && hooks.deviceId) po.device.deviceId = hooks.deviceId();
+    if (!options.headless && !options.screenGiven && hooks.loadWindow) {
+        po.window = hooks.loadWindow(options.documentsDir);
+        if (po.window) {
+            po.screenWidth = po.window->width;
+            po.screenHeight = po.window->height;
+        }
+    }
     auto platform = Platform::create(po, error);
     if (!platform) {
         std::cerr << "halfboard: " << error << '\n';
@@ -204,6 +224,9 @@ int runGame(const LaunchOptions& options, const GameHooks& hooks) {
     if (hooks.start) hooks.start(*platform);
     platform->systemEvent(SystemEventType::ApplicationStart);
     const int rc = platform->run();
+    if (!platform->loopsAfterRun() && hooks.saveWindow) {
+        if (const auto placement = platform->windowPlacement()) hooks.saveWindow(*placement);
+    }
     // In a page the browser's animation frames go on driving the platform after this returns.
     if (platform->loopsAfterRun()) static_cast<void>(platform.release());
     return rc;

@@ -49,8 +49,11 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
                                         [raw] { return raw->timeMs(); });
     p->scenes_ = std::make_unique<SceneManager>(*p);
     p->scriptCommands_ = std::make_unique<ScriptCommands>();
+    p->focus_ = std::make_unique<Focus>(*p);
     p->device_.info_ = options.device;
-    const bool landscape = options.screenWidth > options.screenHeight;
+    int width = options.screenWidth, height = options.screenHeight;
+    p->backend_->openedSize(width, height);
+    const bool landscape = width > height;
     p->screenOrientation_ =
         landscape ? DeviceOrientation::LandscapeRight : DeviceOrientation::Portrait;
     if (options.orientation && !isFlat(*options.orientation) &&
@@ -59,7 +62,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
     }
     p->device_.orientation_ = p->screenOrientation_;
     p->device_.insets_ = options.insets;
-    p->metrics_ = computeScreenMetrics(p->config_, options.screenWidth, options.screenHeight);
+    p->metrics_ = computeScreenMetrics(p->config_, width, height);
     return p;
 }
 
@@ -72,6 +75,7 @@ Platform::~Platform() {
     transitions_.reset();
     events_.reset();
     display_.reset();
+    focus_.reset();
     backend_.reset();
 }
 
@@ -112,6 +116,7 @@ void Platform::step() {
     events_->dispatchEnterFrame(FrameEvent{frame_, timeMs()});
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
 }
 
 void Platform::advance(int ms) {
@@ -121,10 +126,12 @@ void Platform::advance(int ms) {
 }
 
 void Platform::touch(TouchPhase phase, float x, float y, int id) {
+    if (phase == TouchPhase::Began) focus_->touchBegan();
     ++dispatchDepth_;
     events_->dispatchTouch(phase, x, y, id);
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
 }
 
 void Platform::tap(float x, float y) {
@@ -132,12 +139,39 @@ void Platform::tap(float x, float y) {
     touch(TouchPhase::Ended, x, y);
 }
 
-bool Platform::key(const std::string& name, KeyPhase phase) {
+bool Platform::key(const std::string& name, KeyPhase phase, bool shift) {
+    const KeyEvent event{name, phase, shift};
     ++dispatchDepth_;
-    const bool handled = events_->dispatchKey(KeyEvent{name, phase});
+    bool handled = events_->dispatchKey(event);
+    if (!handled) handled = focus_->handleKey(event);
     --dispatchDepth_;
     collectGarbage();
+    focus_->update();
     return handled;
+}
+
+void Platform::pointer(float x, float y) {
+    ++dispatchDepth_;
+    events_->dispatchHover(HoverEvent{x, y, true});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->pointerMoved({x, y});
+}
+
+void Platform::pointerLeft() {
+    ++dispatchDepth_;
+    events_->dispatchHover(HoverEvent{0, 0, false});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->pointerLeft();
+}
+
+void Platform::wheel(float x, float y, float dx, float dy) {
+    ++dispatchDepth_;
+    events_->dispatchWheel(WheelEvent{x, y, dx, dy});
+    --dispatchDepth_;
+    collectGarbage();
+    focus_->update();
 }
 
 void Platform::turnScreen(DeviceOrientation screenOrientation) {
@@ -223,7 +257,13 @@ int Platform::run() {
         const std::int64_t interval = frameIntervalUs();
         if (pendingUs_ < interval) backend_->waitUs(interval - pendingUs_);
     }
+    // However the run ends (the window closed, the game asking to end), the game hears it once.
+    systemEvent(SystemEventType::ApplicationExit);
     return 0;
+}
+
+std::optional<WindowPlacement> Platform::windowPlacement() const {
+    return backend_->windowPlacement();
 }
 
 }  // namespace hb

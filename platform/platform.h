@@ -16,10 +16,12 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/focus.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "platform/timers.h"
 #include "platform/transitions.h"
+#include "platform/window_placement.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,9 @@ struct PlatformOptions {
     std::string assetRoot = ".";
     // The screen in pixels: the window's inner size, or the virtual screen when headless.
     int screenWidth = 960, screenHeight = 640;
+    // Window only: where to open the window (its size then wins over screenWidth x screenHeight),
+    // fitted to the screens there are; by default centred on the first.
+    std::optional<WindowPlacement> window;
     // How the device is held at launch; by default landscapeRight for a screen wider than tall,
     // portrait otherwise. The screen's shape decides between portrait and landscape.
     std::optional<DeviceOrientation> orientation;
@@ -101,6 +106,7 @@ class Platform {
     Sound& sound() { return *sound_; }
     Device& device() { return device_; }
     ScriptCommands& scriptCommands() { return *scriptCommands_; }
+    Focus& focus() { return *focus_; }
     bool isHeadless() const { return options_.headless; }
     const PlatformOptions& options() const { return options_; }
     const std::string& assetRoot() const { return options_.assetRoot; }
@@ -128,7 +134,13 @@ class Platform {
     // Input, as the back ends and the script runner deliver it. Points are content units.
     void touch(TouchPhase phase, float x, float y, int id = 0);
     void tap(float x, float y);
-    bool key(const std::string& name, KeyPhase phase);
+    // A key goes to the key listeners, and in its down phase, when none took it, to the focus.
+    bool key(const std::string& name, KeyPhase phase, bool shift = false);
+    // The pointer (a mouse, no button needed) moved over the screen, or left it.
+    void pointer(float x, float y);
+    void pointerLeft();
+    // The wheel turned by notches (see WheelEvent) with the pointer at x, y.
+    void wheel(float x, float y, float dx, float dy);
     // The device turns. The screen follows unless the reading is faceUp or faceDown; the
     // listeners hear the event after the screen has turned.
     void turnDevice(DeviceOrientation orientation);
@@ -140,9 +152,12 @@ class Platform {
     // Draws the whole screen into a PNG file. False, with the reason, when it cannot.
     bool screenshot(const std::string& path, std::string& error);
 
-    // Window mode: runs until the app asks to end or the window is closed; returns 0. In a page
-    // it returns at once and the browser's animation frames run the loop: see loopsAfterRun().
+    // Window mode: runs until the app asks to end or the window is closed, then sends the
+    // ApplicationExit event; returns 0. In a page it returns at once and the browser's animation
+    // frames run the loop: see loopsAfterRun().
     int run();
+    // Window only: where the window is now (the place it had as a window while full screen).
+    std::optional<WindowPlacement> windowPlacement() const;
     bool loopsAfterRun() const { return loopsAfterRun_; }
     // One pass of the window's loop: input, the logic steps due by the real clock (at most 5,
     // the remainder carried), and a drawn frame. False once the app should end.
@@ -169,6 +184,7 @@ class Platform {
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ScriptCommands> scriptCommands_;
+    std::unique_ptr<Focus> focus_;
     Device device_;
     DeviceOrientation screenOrientation_ = DeviceOrientation::LandscapeRight;
     std::int64_t frame_ = 0;

@@ -72,6 +72,12 @@ ListenerId Scene::addEnterFrameListener(FrameListener l) {
 ListenerId Scene::addSystemListener(SystemListener l) {
     return platform_->events().addSystemListener(std::move(l), this);
 }
+ListenerId Scene::addHoverListener(HoverListener l) {
+    return platform_->events().addHoverListener(std::move(l), this);
+}
+ListenerId Scene::addWheelListener(WheelListener l) {
+    return platform_->events().addWheelListener(std::move(l), this);
+}
 bool Scene::removeListener(ListenerId id) {
     return platform_->events().removeListener(id);
 }

@@ -115,6 +115,8 @@ class Scene {
     ListenerId addOrientationListener(OrientationListener listener);
     ListenerId addEnterFrameListener(FrameListener listener);
     ListenerId addSystemListener(SystemListener listener);
+    ListenerId addHoverListener(HoverListener listener);
+    ListenerId addWheelListener(WheelListener listener);
     bool removeListener(ListenerId id);
 
   private:

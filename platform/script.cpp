@@ -2,6 +2,7 @@
 #include "platform/script.h"
 
 #include "platform/button.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -150,12 +151,12 @@ void addBuiltins(ScriptCommands& c) {
                p.touch(TouchPhase::Ended, v[2], v[3]);
                return std::string();
            }});
-    c.add({"key", "key NAME",
+    c.add({"key", "key back|tab|left|right|up|down|enter|space",
            [](const ScriptLine& l) {
                if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
-               if (isKnownKeyName(l.args[0])) return std::string();
+               if (keys::isNamed(l.args[0])) return std::string();
                std::string names;
-               for (std::string_view k : knownKeyNames) {
+               for (std::string_view k : keys::all) {
                    names += names.empty() ? "" : ", ";
                    names += k;
                }
@@ -164,6 +165,29 @@ void addBuiltins(ScriptCommands& c) {
            [](ScriptContext& ctx, const ScriptLine& l) {
                ctx.platform.key(l.args[0], KeyPhase::Down);
                ctx.platform.key(l.args[0], KeyPhase::Up);
+               return std::string();
+           }});
+    c.add({"pointer", "pointer X Y | pointer none",
+           [](const ScriptLine& l) {
+               if (l.args.size() == 1 && l.args[0] == "none") return std::string();
+               return checkNumbers(l, 2, 2);
+           },
+           [](ScriptContext& ctx, const ScriptLine& l) {
+               if (l.args.size() == 1) {
+                   ctx.platform.pointerLeft();
+                   return std::string();
+               }
+               float x = 0, y = 0;
+               parseScriptNumber(l.args[0], x);
+               parseScriptNumber(l.args[1], y);
+               ctx.platform.pointer(x, y);
+               return std::string();
+           }});
+    c.add({"wheel", "wheel X Y NOTCHES", [](const ScriptLine& l) { return checkNumbers(l, 3, 3); },
+           [](ScriptContext& ctx, const ScriptLine& l) {
+               float v[3] = {0, 0, 0};
+               for (std::size_t i = 0; i < 3; ++i) parseScriptNumber(l.args[i], v[i]);
+               ctx.platform.wheel(v[0], v[1], 0, v[2]);
                return std::string();
            }});
     c.add({"orientation", "orientation NAME",
@@ -194,11 +218,11 @@ void addBuiltins(ScriptCommands& c) {
                if (!ctx.platform.screenshot(l.rest, error)) return "screenshot failed: " + error;
                return std::string();
            }});
-    c.add({"expect", "expect scene NAME | expect text TEXT | expect sound FILE",
+    c.add({"expect", "expect scene NAME | expect text TEXT | expect sound FILE | expect focus NAME",
            [](const ScriptLine& l) {
-               if (l.args.empty() ||
-                   (l.args[0] != "scene" && l.args[0] != "text" && l.args[0] != "sound")) {
-                   return std::string("expects scene, text or sound");
+               if (l.args.empty() || (l.args[0] != "scene" && l.args[0] != "text" &&
+                                      l.args[0] != "sound" && l.args[0] != "focus")) {
+                   return std::string("expects scene, text, sound or focus");
                }
                if (l.args.size() < 2) return "expect " + l.args[0] + " needs a value";
                return std::string();
@@ -212,6 +236,12 @@ void addBuiltins(ScriptCommands& c) {
                        return "expected scene " + value + ", found " +
                               (now.empty() ? std::string("none") : now);
                    }
+               } else if (l.args[0] == "focus") {
+                   const Focus& f = ctx.platform.focus();
+                   const std::string now = f.focused() != nullptr && f.ringShown()
+                                               ? Focus::describe(*f.focused())
+                                               : std::string("none");
+                   if (now != value) return "expected the focus on " + value + ", found " + now;
                } else if (l.args[0] == "text") {
                    if (visibleTexts(ctx.platform, value).empty()) {
                        return "no visible text shows \"" + value + "\"";

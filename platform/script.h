@@ -4,12 +4,20 @@
 //   tap X Y                  a touch that begins and ends at content coordinates X, Y
 //   press TEXT               a tap on the centre of the visible button or text showing TEXT
 //   drag X1 Y1 X2 Y2 [MS]    a touch moving from one point to another (300 ms unless given)
-//   key NAME                 a key's down and up phase, of the names in knownKeyNames (events.h)
+//   key NAME                 a key's down and up phase: back (the back key), tab, left, right,
+//                            up, down, enter or space (platform/keys.h)
+//   pointer X Y              the pointer (a mouse, no button pressed) moves to X, Y
+//   pointer none             the pointer leaves the screen
+//   wheel X Y NOTCHES        the wheel turns with the pointer at X, Y (> 0: away from the player)
 //   orientation NAME         the device turns ("portrait", ..., "faceUp", "faceDown")
 //   shot FILE.png            a screenshot of the whole screen
 //   expect scene NAME        fails unless the current scene is NAME
 //   expect text TEXT         fails unless a visible text shows exactly TEXT
 //   expect sound FILE        fails unless FILE was played since the last `expect sound`
+//   expect focus NAME        fails unless the focus ring shows on the object NAME names: a button
+//                            by its label ("Continue Playing"), or, for a button without a label
+//                            and for any other object, by its name ("backButton"); "none" when
+//                            the ring does not show
 //
 // `#` at the start of a line or after a blank starts a comment. The whole script is checked
 // before anything runs: a malformed line is exit status 2, the first failing line exit status 1,

@@ -10,6 +10,7 @@
 #include "app/more_games.h"
 #include "app/script_commands.h"
 #include "app/startup.h"
+#include "app/window_file.h"
 #include "opponent/bench.h"
 #include "platform/launch.h"
 #include "platform/log.h"
@@ -28,6 +29,16 @@ int main(int argc, char** argv) {
     }
     hb::GameHooks hooks;
     hooks.deviceId = [] { return hb::readDeviceId(); };
+#ifndef __EMSCRIPTEN__
+    // A desktop window opens where it was last closed.
+    hooks.loadWindow = [](const std::string& documentsDir) {
+        if (!documentsDir.empty()) hb::setDocumentsFolder(documentsDir);
+        return hb::loadWindowPlacement(hb::documentsFolder());
+    };
+    hooks.saveWindow = [](const hb::WindowPlacement& w) {
+        hb::saveWindowPlacement(w, hb::documentsFolder());
+    };
+#endif
     hooks.setup = [demo](hb::Platform& p) {
         // One log for the game and its platform, and the documents folder of the command line.
         hb::setDebugLogEnabled(p.options().log);

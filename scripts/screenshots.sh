@@ -24,4 +24,10 @@ for orientation in landscape portrait; do
         cp "$f" "$out/$(basename "$f" .png)-$orientation.png"
     done
 done
+# The keyboard: the board's cell cursor and the focus ring in the pause menu.
+mkdir -p "$work/keyboard/docs"
+(cd "$work/keyboard" &&
+    "$game" --headless --assets "$work/assets" --documents "$work/keyboard/docs" \
+        --screen 480x320 --script "$root/tests/scripts/play_keyboard.hbs")
+cp "$work/keyboard"/keyboard-*.png "$out/"
 ls "$out"

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libpango1.0-dev libjpeg-dev libmp3lame-dev
   xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

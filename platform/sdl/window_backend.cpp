@@ -1,7 +1,9 @@
 // The window back end: an SDL window and renderer, mouse and keyboard input, SDL_mixer audio.
-// The mouse is the touch; Escape is the back key, Ctrl+R turns the window, F11 toggles full
-// screen and F12 saves a screenshot.
+// The mouse is the touch, and also the pointer and the wheel; keys arrive by the names of
+// platform/keys.h. Ctrl+R turns the window, F11 and Alt+Enter toggle full screen, F12 saves a
+// screenshot.
 #include "platform/backend.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/sdl/painter.h"
@@ -11,6 +13,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -80,8 +83,29 @@ class MixerAudio final : public AudioOut {
 };
 
 std::string keyName(SDL_Keycode sym) {
-    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) return "back";
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) return "enter";
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return std::string(keys::back);
+        case SDLK_TAB:
+            return std::string(keys::tab);
+        case SDLK_LEFT:
+            return std::string(keys::left);
+        case SDLK_RIGHT:
+            return std::string(keys::right);
+        case SDLK_UP:
+            return std::string(keys::up);
+        case SDLK_DOWN:
+            return std::string(keys::down);
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            return std::string(keys::enter);
+        case SDLK_SPACE:
+            return std::string(keys::space);
+        default:
+            break;
+    }
     std::string name = SDL_GetKeyName(sym);
     for (char& ch : name) {
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -103,9 +127,18 @@ class WindowBackend final : public Backend {
         }
         video_ = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        window_ =
-            SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             o.screenWidth, o.screenHeight, SDL_WINDOW_RESIZABLE);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = o.screenWidth, h = o.screenHeight;
+        if (o.window) {
+            windowed_ = fitToScreens(*o.window, usableScreens());
+            windowed_.fullscreen = false;
+            x = windowed_.x;
+            y = windowed_.y;
+            w = windowed_.width;
+            h = windowed_.height;
+            settleFrames_ = kSettleFrames;
+        }
+        window_ = SDL_CreateWindow(o.windowTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
             error_ = std::string("no window: ") + SDL_GetError();
             return;
@@ -122,6 +155,7 @@ class WindowBackend final : public Backend {
         painter_ = std::make_unique<Painter>(renderer_, static_cast<SdlAssets&>(*assets_));
         audio_ = std::make_unique<MixerAudio>();
         SDL_EnableScreenSaver();
+        if (o.window && o.window->fullscreen) setFullscreen(true);
         ok_ = true;
     }
     ~WindowBackend() override {
@@ -162,11 +196,12 @@ class WindowBackend final : public Backend {
             sized_ = true;
             resized(p);
         }
+        settle();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             switch (e.type) {
                 case SDL_QUIT:
-                    p.systemEvent(SystemEventType::ApplicationExit);
+                    // Closing the window ends the game at once; run() sends ApplicationExit.
                     p.requestExit();
                     break;
                 case SDL_WINDOWEVENT:
@@ -182,6 +217,7 @@ class WindowBackend final : public Backend {
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                         p.systemEvent(SystemEventType::ApplicationResume);
                     }
+                    if (e.window.event == SDL_WINDOWEVENT_LEAVE) p.pointerLeft();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
@@ -190,12 +226,20 @@ class WindowBackend final : public Backend {
                         p.touch(TouchPhase::Began, c.x, c.y);
                     }
                     break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown_) {
-                        const Vec2 c = toContent(p, e.motion.x, e.motion.y);
-                        p.touch(TouchPhase::Moved, c.x, c.y);
-                    }
+                case SDL_MOUSEMOTION: {
+                    const Vec2 c = toContent(p, e.motion.x, e.motion.y);
+                    if (mouseDown_) p.touch(TouchPhase::Moved, c.x, c.y);
+                    p.pointer(c.x, c.y);
                     break;
+                }
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const Vec2 c = toContent(p, mx, my);
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                    p.wheel(c.x, c.y, e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+                    break;
+                }
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                         mouseDown_ = false;
@@ -232,8 +276,85 @@ class WindowBackend final : public Backend {
         SDL_GetWindowSize(window_, &cw, &ch);
         if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
     }
+    bool openedSize(int& w, int& h) override {
+        return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
+    }
+    std::optional<WindowPlacement> windowPlacement() const override {
+        if (fullscreen_) return windowed_;
+        return currentPlacement();
+    }
 
   private:
+    static std::vector<ScreenArea> usableScreens() {
+        std::vector<ScreenArea> screens;
+        const int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+        }
+        return screens;
+    }
+    // The screen the window is on, its area for windows, and the window's frame.
+    ScreenArea screenOfWindow() const {
+        SDL_Rect r{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r);
+        return {r.x, r.y, r.w, r.h};
+    }
+    WindowFrame frame() const {
+        WindowFrame f;
+        if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+        return f;
+    }
+    WindowPlacement currentPlacement() const {
+        WindowPlacement w;
+        SDL_GetWindowPosition(window_, &w.x, &w.y);
+        SDL_GetWindowSize(window_, &w.width, &w.height);
+        w.fullscreen = false;
+        return w;
+    }
+    void place(const WindowPlacement& w) {
+        SDL_SetWindowSize(window_, w.width, w.height);
+        SDL_SetWindowPosition(window_, w.x, w.y);
+    }
+    // Desktop full screen, and back to the window as it was. The window is first made to cover
+    // its screen by hand: without a window manager that honours the request (a bare X server),
+    // it would keep its size while the renderer draws for the whole screen, cropping the scene.
+    void setFullscreen(bool on) {
+        if (on == fullscreen_) return;
+        if (on) {
+            // (A window still on its way to its place has that place.)
+            if (settleFrames_ == 0) windowed_ = currentPlacement();
+            windowed_.fullscreen = true;
+            SDL_Rect b{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b) == 0) {
+                place({b.x, b.y, b.w, b.h, true});
+            }
+            fullscreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+            if (!fullscreen_) {
+                platformError(std::string("no full screen: ") + SDL_GetError());
+                place(windowed_);
+            }
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            fullscreen_ = false;
+            windowed_.fullscreen = false;
+            place(windowed_);
+            settleFrames_ = kSettleFrames;
+        }
+    }
+    // A window manager puts its frame around a new window, or back around one leaving full
+    // screen, a little later; a window placed before that lands a frame's width and height off.
+    // For a few frames it is put in its place again until it is there.
+    void settle() {
+        if (settleFrames_ <= 0 || fullscreen_) return;
+        --settleFrames_;
+        // The place SDL reports follows the window manager's moves only as they arrive, so it
+        // is looked at every frame of the while.
+        const WindowPlacement now = currentPlacement();
+        if (now.x != windowed_.x || now.y != windowed_.y) {
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
     void resized(Platform& p) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -251,16 +372,20 @@ class WindowBackend final : public Backend {
     }
     void key(Platform& p, const SDL_KeyboardEvent& k) {
         const bool down = k.type == SDL_KEYDOWN;
-        if (k.repeat != 0) return;
+        const std::string name = keyName(k.keysym.sym);
+        // A held arrow or Tab goes on moving; nothing else repeats.
+        if (k.repeat != 0 && !(keys::isArrow(name) || name == keys::tab)) return;
         const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+        const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
         if (ctrl && k.keysym.sym == SDLK_r) {
-            if (down) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-                    SDL_SetWindowSize(window_, h, w);
-                }
+            // The device turns: a window of the other shape that fits the screen it is on.
+            if (down && !fullscreen_) {
+                place(turnedWindow(currentPlacement(), screenOfWindow(), frame()));
             }
+            return;
+        }
+        if (k.keysym.sym == SDLK_F11 || (alt && name == keys::enter)) {
+            if (down) setFullscreen(!fullscreen_);
             return;
         }
         if (k.keysym.sym == SDLK_F12) {
@@ -276,15 +401,7 @@ class WindowBackend final : public Backend {
             }
             return;
         }
-        if (k.keysym.sym == SDLK_F11) {
-            if (down) {
-                const bool full =
-                    (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            return;
-        }
-        p.key(keyName(k.keysym.sym), down ? KeyPhase::Down : KeyPhase::Up);
+        p.key(name, down ? KeyPhase::Down : KeyPhase::Up, (k.keysym.mod & KMOD_SHIFT) != 0);
     }
 
     SdlLibraries libs_;
@@ -292,6 +409,10 @@ class WindowBackend final : public Backend {
     bool video_ = false;
     bool sized_ = false;
     bool mouseDown_ = false;
+    bool fullscreen_ = false;
+    WindowPlacement windowed_;  // the window as it was before full screen
+    static constexpr int kSettleFrames = 15;
+    int settleFrames_ = 0;
     int shots_ = 0;
     std::string error_;
     SDL_Window* window_ = nullptr;

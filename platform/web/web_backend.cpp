@@ -313,11 +313,12 @@ EMSCRIPTEN_KEEPALIVE void hb_web_touch(int phase, double x, double y) {
              static_cast<float>(y) / m.scaleY + m.screenOriginY);
 }
 
-// A key's name as the desktop names it ("back", "enter", "left", "a", ...). True when handled.
-EMSCRIPTEN_KEEPALIVE int hb_web_key(const char* name, int down) {
+// A key's name as the desktop names it ("back", "enter", "left", "a", ...), with Shift held or
+// not (Shift+Tab steps the focus back). True when handled.
+EMSCRIPTEN_KEEPALIVE int hb_web_key(const char* name, int down, int shift) {
     hb::Platform* p = hb::loopPlatform;
     if (p == nullptr || name == nullptr) return 0;
-    return p->key(name, down != 0 ? hb::KeyPhase::Down : hb::KeyPhase::Up) ? 1 : 0;
+    return p->key(name, down != 0 ? hb::KeyPhase::Down : hb::KeyPhase::Up, shift != 0) ? 1 : 0;
 }
 
 // The canvas's new size in pixels.

@@ -21,6 +21,8 @@ constexpr Color nameGold = ui::gold;
 constexpr Color nameGreyBlue{0.4f, 0.5f, 0.6f, 1};
 constexpr Color darkGreen{0.1f, 0.35f, 0.15f, 1};
 constexpr int stepTime = 800;
+// How far one notch of the mouse wheel scrolls the map: half a column of cities.
+constexpr float wheelStep = columnSpacing / 2;
 
 struct CityEntry {
     float cityPosX = 0, cityPosY = 0;
@@ -100,6 +102,11 @@ class GameSites final : public Scene {
             if (*e.params.result == winnerCpu) animateCampaignStep(-1);
         }
         touch_ = addTouchListener([this](const TouchEvent& t) { return onTouch(t); });
+        // The wheel scrolls as a drag does: turned away (or pushed right) the later cities come.
+        wheel_ = addWheelListener([this](const WheelEvent& w) {
+            scrollCityMap((w.dy - w.dx) * wheelStep);
+            return true;
+        });
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
             if (takeOrientationChange(o)) restartScene(*this);
         });
@@ -110,7 +117,7 @@ class GameSites final : public Scene {
         if (e.phase != ScenePhase::Will) return;
         shown_ = false;
         dragging_ = false;
-        for (ListenerId* id : {&orientation_, &backKey_, &touch_}) {
+        for (ListenerId* id : {&orientation_, &backKey_, &touch_, &wheel_}) {
             removeListener(*id);
             *id = 0;
         }
@@ -246,7 +253,7 @@ class GameSites final : public Scene {
     CityLayout layout_;
     std::array<CityEntry, maxCityNo> cities_{};
     Group* map_ = nullptr;
-    ListenerId backKey_ = 0, orientation_ = 0, touch_ = 0;
+    ListenerId backKey_ = 0, orientation_ = 0, touch_ = 0, wheel_ = 0;
     bool shown_ = false;
     bool dragging_ = false;
     float lastX_ = 0;

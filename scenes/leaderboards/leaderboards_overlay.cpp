@@ -50,6 +50,7 @@ class LeaderboardsOverlay final : public Scene {
 
         Button* cancel =
             ui::imageButton(*this, view(), "cancelIcon.png", 0, 0, "", 0, [this] { close(); });
+        cancel->name = "closeButton";
         cancel->setPosition(m.centerX - panelW / 2 + 20 + cancel->width() / 2,
                             m.centerY - panelH / 2 + 20 + cancel->height() / 2);
         if (hasBackKey) {

@@ -180,6 +180,7 @@ class MainMenu final : public Scene {
                 toggleSound();
                 return true;
             });
+            img->focusable = true;
         }
         soundOn_->name = "soundOn";
         soundOff_->name = "soundOff";

@@ -98,6 +98,8 @@ class MoreGames final : public Scene {
             // A cell-wide icon starts at the cell's left edge; narrower ones stand centred over
             // their titles.
             Image* icon = display().newImage(view(), moreGamesIconFile(*app), cx, cy);
+            icon->focusable = true;
+            icon->name = "moreGamesIcon." + app->key;
             const std::string& title = *app->title(languageCode(language));
             TextOptions t;
             t.text = title;

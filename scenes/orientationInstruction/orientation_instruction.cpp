@@ -25,6 +25,7 @@ class OrientationInstruction final : public Scene {
         display().newImage(view(), "orientationInstruction.png", panel->x, panel->y);
         Button* cancel =
             ui::imageButton(*this, view(), "cancelIcon.png", 0, 0, "", 0, [this] { close(); });
+        cancel->name = "closeButton";
         cancel->setPosition(panel->x - 310 + 4 + cancel->width() / 2,
                             panel->y - 225 + 4 + cancel->height() / 2);
         if (hasBackKey) {

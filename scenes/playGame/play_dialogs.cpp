@@ -94,9 +94,13 @@ void PlayGame::leaveTo(const char* scene, SceneEffect effect, int timeMs,
 
 Group* PlayGame::newDialogGroup(PlayDialog kind) {
     closeDialog();
+    // A player at the keyboard finds the box's first button focused.
+    if (cursorShown()) platform().focus().showRing();
+    hideCursor();
     dialog_ = kind;
     dialogGroup_ = display().newGroup(*dialogLayer_);
     dialogGroup_->name = kind == PlayDialog::pauseMenu ? "pauseMenu" : "resultBox";
+    dialogGroup_->focusTrap = true;
     Image* base = display().newImage(*dialogGroup_, "gameResultBase.png");
     base->alpha = 0.9f;
     layoutDialog();

@@ -20,6 +20,7 @@
 #include "data/capital_list.h"
 #include "data/translations.h"
 #include "opponent/difficulty.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -75,6 +76,11 @@ void PlayGame::create(const SceneEvent&) {
     selectionMarker_ = display().newImage(view(), "pieceHighlight.png");
     selectionMarker_->isVisible = false;
     selectionMarker_->name = "selectionMarker";
+    hoverMarker_ = display().newImage(view(), "pieceHighlight.png");
+    hoverMarker_->alpha = 0.45f;
+    hoverMarker_->isVisible = false;
+    hoverMarker_->name = "hoverMarker";
+    cellCursor_.build(display(), view(), "cellCursor");
     match_.deal();
     placeDealtPieces();
     buildIndicators();
@@ -86,7 +92,7 @@ void PlayGame::create(const SceneEvent&) {
     dialogLayer_ = display().newGroup(view());
     layoutPlayScene(false);
 
-    keyListener_ = addKeyListener([this](const KeyEvent& k) { return onBackKey(k); });
+    keyListener_ = addKeyListener([this](const KeyEvent& k) { return onKey(k); });
     match_.start();
     debugLog("playGame:created,searchDepth:" + std::to_string(opponent_.player().searchDepth()));
 }
@@ -393,6 +399,8 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
         const Vec2 at = geometry_.cellCentre(selectedRow_, selectedCol_);
         selectionMarker_->setPosition(at.x, at.y);
     }
+    if (cursorShown()) showCursor();
+    showHoverMarker();
     placeLastMoveMarker();
     if (replaceInfoPanels) {
         placeInfoPanels(false);
@@ -768,6 +776,10 @@ void PlayGame::show(const SceneEvent& e) {
     shown_ = true;
     frameListener_ = addEnterFrameListener([this](const FrameEvent&) { onPlayGameFrame(); });
     touchListener_ = addTouchListener([this](const TouchEvent& t) { return onTouch(t); });
+    hoverListener_ = addHoverListener([this](const HoverEvent& h) {
+        pointer_ = h.inside ? std::optional<Vec2>(Vec2{h.x, h.y}) : std::nullopt;
+        showHoverMarker();
+    });
     if (roundTitle_ != nullptr) {
         roundTitle_->y = -roundTitle_->height() / 2;
         roundTitle_->alpha = 1;
@@ -787,7 +799,8 @@ void PlayGame::hide(const SceneEvent& e) {
     removeListener(frameListener_);
     removeListener(touchListener_);
     removeListener(keyListener_);
-    frameListener_ = touchListener_ = keyListener_ = 0;
+    removeListener(hoverListener_);
+    frameListener_ = touchListener_ = keyListener_ = hoverListener_ = 0;
 }
 
 bool PlayGame::stillCurrent() const {
@@ -822,6 +835,7 @@ void PlayGame::onPlayGameFrame() {
     if (computerThinking) showThinkingProgress();
     // 7. The player's pending touch.
     if (isTouched_) handlePendingTouch();
+    showHoverMarker();
 }
 
 void PlayGame::showThinkingProgress() {
@@ -840,20 +854,85 @@ void PlayGame::hideSpinner() {
     for (int k = 1; k <= 8; ++k) spinnerInner_[k]->isVisible = false;
 }
 
-bool PlayGame::onTouch(const TouchEvent& e) {
-    if (e.phase != TouchPhase::Began) return false;
+bool PlayGame::takesTaps() const {
     const BoardTable& b = match_.board();
-    if (match_.matchOver() || match_.isPaused() || b.action != actionIdle ||
-        b.currentPlayTurn != 1) {
-        return false;
-    }
-    isTouched_ = false;
-    const CellPos cell = geometry_.cellAt(e.x, e.y);
-    if (!cell.isSet()) return true;
-    isTouched_ = true;
+    return !match_.matchOver() && !match_.isPaused() && b.action == actionIdle &&
+           b.currentPlayTurn == 1;
+}
+
+void PlayGame::queueTap(CellPos cell) {
+    isTouched_ = cell.isSet();
     touchedRow_ = cell.row;
     touchedCol_ = cell.col;
+}
+
+bool PlayGame::onTouch(const TouchEvent& e) {
+    if (e.phase != TouchPhase::Began) return false;
+    // The mouse is back: the keyboard's cursor goes until the next arrow key.
+    hideCursor();
+    if (!takesTaps()) return false;
+    queueTap(geometry_.cellAt(e.x, e.y));
     return true;
+}
+
+bool PlayGame::onKey(const KeyEvent& k) {
+    if (onBackKey(k)) return true;
+    if (k.phase != KeyPhase::Down || !shown_ || leaving_) return false;
+    // With a box open, or the match over, the keys belong to the buttons.
+    if (dialog_ != PlayDialog::none || match_.matchOver()) return false;
+    if (k.keyName == keys::tab) {
+        hideCursor();
+        return false;
+    }
+    if (keys::isArrow(k.keyName)) {
+        platform().focus().setFocus(nullptr);
+        if (cursorShown()) {
+            const int dx = k.keyName == keys::right ? 1 : k.keyName == keys::left ? -1 : 0;
+            const int dy = k.keyName == keys::down ? 1 : k.keyName == keys::up ? -1 : 0;
+            cursorCell_ = geometry_.stepOnScreen(cursorCell_, dx, dy);
+        } else if (hasSelection()) {
+            cursorCell_ = selectedCell();
+        }
+        showCursor();
+        return true;
+    }
+    if (keys::isPress(k.keyName) && cursorShown()) {
+        // As a tap on the cell: dropped while the player may not act.
+        if (takesTaps()) queueTap(cursorCell_);
+        return true;
+    }
+    return false;
+}
+
+void PlayGame::showCursor() {
+    const Vec2 at = geometry_.cellCentre(cursorCell_.row, cursorCell_.col);
+    cellCursor_.show({at.x - pieceWidth / 2, at.y - pieceHeight / 2, at.x + pieceWidth / 2,
+                      at.y + pieceHeight / 2});
+    cellCursor_.group()->toFront();
+}
+
+void PlayGame::hideCursor() {
+    cellCursor_.hide();
+}
+
+void PlayGame::showHoverMarker() {
+    if (hoverMarker_ == nullptr) return;
+    CellPos cell;
+    if (pointer_ && match_.canPlayerAct() && dialog_ == PlayDialog::none) {
+        cell = geometry_.cellAt(pointer_->x, pointer_->y);
+    }
+    bool selectable = false;
+    if (cell.isSet() && !(hasSelection() && cell == selectedCell())) {
+        const BoardTable& b = match_.board();
+        const PieceColor color = b.at(cell.row, cell.col).pieceColor;
+        selectable = isCoveredColor(color) ||
+                     (isUncoveredColor(color) && color == b.currentPlayerPieceColor);
+    }
+    hoverMarker_->isVisible = selectable;
+    if (selectable) {
+        const Vec2 at = geometry_.cellCentre(cell.row, cell.col);
+        hoverMarker_->setPosition(at.x, at.y);
+    }
 }
 
 void PlayGame::handlePendingTouch() {

@@ -7,6 +7,7 @@
 
 #include "opponent/computer_side.h"
 #include "platform/button.h"
+#include "platform/focus.h"
 #include "platform/scene.h"
 #include "rules/match.h"
 #include "scenes/playGame/piece_motion.h"
@@ -33,6 +34,9 @@ class PlayGame final : public Scene, public MatchObserver {
     ComputerOpponent& opponent() { return opponent_; }
     bool hasSelection() const { return selectionMarker_ != nullptr && selectionMarker_->isVisible; }
     CellPos selectedCell() const { return {selectedRow_, selectedCol_}; }
+    // The keyboard's cell cursor: shown from the first arrow key until a click or a box.
+    bool cursorShown() const { return cellCursor_.isShown(); }
+    CellPos cursorCell() const { return cursorCell_; }
     PlayDialog dialog() const { return dialog_; }
     bool crownSequence() const { return crown_ != nullptr; }
     bool isShown() const { return shown_; }
@@ -137,7 +141,16 @@ class PlayGame final : public Scene, public MatchObserver {
     // Every frame, touches, animations.
     void onPlayGameFrame();
     bool onTouch(const TouchEvent& event);
+    // Whether a tap on the board counts now; one that does not is dropped, not kept for later.
+    bool takesTaps() const;
+    void queueTap(CellPos cell);
     void handlePendingTouch();
+    // Keys: the back key, then the arrows, Enter and Space on the cell cursor.
+    bool onKey(const KeyEvent& event);
+    void showCursor();
+    void hideCursor();
+    // The pointer's highlight on a piece the player could take up (a covered one or an own one).
+    void showHoverMarker();
     void advanceAnimation();
     void showThinkingProgress();
     void hideSpinner();
@@ -195,6 +208,8 @@ class PlayGame final : public Scene, public MatchObserver {
     Image* lastMoveMarker_ = nullptr;
     BoardPiece boardPieces_[3][piecesPerSide + 1];
     Image* selectionMarker_ = nullptr;
+    Image* hoverMarker_ = nullptr;
+    FocusRing cellCursor_;
     Image* spinnerInner_[9] = {};
     Image* spinnerRing_ = nullptr;
     Image* sandGlass_ = nullptr;
@@ -216,6 +231,8 @@ class PlayGame final : public Scene, public MatchObserver {
     bool isTouched_ = false;
     int touchedRow_ = 0, touchedCol_ = 0;
     int selectedRow_ = 0, selectedCol_ = 0;
+    CellPos cursorCell_{2, 4};
+    std::optional<Vec2> pointer_;
 
     // The running animation of the piece named by running_.
     Animation animation_ = Animation::none;
@@ -234,7 +251,7 @@ class PlayGame final : public Scene, public MatchObserver {
     Image* crown_ = nullptr;
     int whoWins_ = 0;
 
-    ListenerId frameListener_ = 0, touchListener_ = 0, keyListener_ = 0;
+    ListenerId frameListener_ = 0, touchListener_ = 0, keyListener_ = 0, hoverListener_ = 0;
 };
 
 // Registers the scene and its script commands with the platform.

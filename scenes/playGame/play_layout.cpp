@@ -1,6 +1,8 @@
 // The play screen's geometry in landscape and portrait.
 #include "scenes/playGame/play_layout.h"
 
+#include <algorithm>
+
 namespace hb {
 
 BoardGeometry boardGeometry(float centerX, float centerY, bool portrait, int piecesType) {
@@ -27,6 +29,13 @@ Vec2 BoardGeometry::cellCentre(int row, int col) const {
     }
     return {originX + (col - 1) * columnPitch + columnPitch / 2,
             originY + (row - 1) * rowPitch + rowPitch / 2 + pieceOffsetY};
+}
+
+CellPos BoardGeometry::stepOnScreen(CellPos cell, int dx, int dy) const {
+    // In portrait row 1 is the rightmost line and column 1 the topmost.
+    const int row = cell.row + (portrait ? -dx : dy);
+    const int col = cell.col + (portrait ? dy : dx);
+    return {std::clamp(row, 1, boardRows), std::clamp(col, 1, boardColumns)};
 }
 
 CellPos BoardGeometry::cellAt(float x, float y) const {

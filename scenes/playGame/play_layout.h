@@ -37,6 +37,9 @@ struct BoardGeometry {
     // that holds the point decides: rows by their centre +-50 (the lower bound included), then
     // the columns up to the first whose band ends beyond the point.
     CellPos cellAt(float x, float y) const;
+    // The cell one step from `cell` in a direction on screen (dx, dy each -1, 0 or 1; y down),
+    // held on the board.
+    CellPos stepOnScreen(CellPos cell, int dx, int dy) const;
 };
 
 BoardGeometry boardGeometry(float centerX, float centerY, bool portrait, int piecesType);

@@ -17,6 +17,7 @@
 //   expect shown NAME | expect hidden NAME    display objects named NAME
 //   expect winner player|cpu|draw|none        how the match ended
 //   expect selected R C | expect selected none
+//   expect cursor R C | expect cursor none     the keyboard's cell cursor
 //   expect dialog none|pause|single|round|match
 //   expect actions N             uncovers and moves completed in this round
 //   remember                     keep a copy of the settings record for `expect progress`
@@ -280,14 +281,14 @@ std::string checkExpect(const ScriptLine& l, const ScriptCommand& base) {
         }
         return "needs winner player|cpu|draw|none";
     }
-    if (kind == "selected") {
+    if (kind == "selected" || kind == "cursor") {
         int r = 0, c = 0;
         if (l.args.size() == 2 && l.args[1] == "none") return "";
         if (l.args.size() == 3 && parseScriptInt(l.args[1], r) && parseScriptInt(l.args[2], c) &&
             isOnBoard(r, c)) {
             return "";
         }
-        return "needs selected R C or selected none";
+        return "needs " + kind + " R C or " + kind + " none";
     }
     if (kind == "progress") return needArgs(l, 1, "progress");
     if (kind == "actions") {
@@ -329,7 +330,7 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
     }
     PlayGame* scene = playScene(ctx.platform);
     if (kind != "position" && kind != "cell" && kind != "winner" && kind != "selected" &&
-        kind != "dialog" && kind != "actions" && kind != "progress") {
+        kind != "cursor" && kind != "dialog" && kind != "actions" && kind != "progress") {
         return base.run(ctx, l);
     }
     if (scene == nullptr) return "no play scene";
@@ -361,13 +362,14 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
         const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
         return compare("the winner", winnerName(whoWins), l.args[1]);
     }
-    if (kind == "selected") {
-        const std::string actual = scene->hasSelection()
-                                       ? std::to_string(scene->selectedCell().row) + " " +
-                                             std::to_string(scene->selectedCell().col)
-                                       : "none";
+    if (kind == "selected" || kind == "cursor") {
+        const bool selection = kind == "selected";
+        const bool shown = selection ? scene->hasSelection() : scene->cursorShown();
+        const CellPos at = selection ? scene->selectedCell() : scene->cursorCell();
+        const std::string actual =
+            shown ? std::to_string(at.row) + " " + std::to_string(at.col) : "none";
         const std::string wanted = l.args.size() == 3 ? l.args[1] + " " + l.args[2] : "none";
-        return compare("the selection", actual, wanted);
+        return compare(selection ? "the selection" : "the cell cursor", actual, wanted);
     }
     return compare("the open box", dialogName(scene->dialog()), l.args[1]);
 }

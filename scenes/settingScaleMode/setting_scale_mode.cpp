@@ -128,6 +128,7 @@ class SettingScaleMode final : public Scene {
                     choose(mode);
                     return true;
                 });
+                base->focusable = true;
             }
             if (o.mode != scaleModeAuto) {
                 o.picture = display().newImage(view(), o.mode == scaleModeLetterbox
@@ -141,6 +142,7 @@ class SettingScaleMode final : public Scene {
                 }
             }
             o.selected->name = "scaleMode." + std::to_string(o.mode) + ".selected";
+            o.unselected->name = "scaleMode." + std::to_string(o.mode);
             if (o.picture != nullptr)
                 o.picture->name = "scaleModePicture." + std::to_string(o.mode);
             options_[i] = o;
@@ -190,6 +192,7 @@ class SettingScaleMode final : public Scene {
         back_->isVisible = false;
         panel_ = display().newGroup(view());
         panel_->name = "confirmPanel";
+        panel_->focusTrap = true;
         panel_->setPosition(m.centerX, m.centerY - 64);
         // The panel swallows every touch, so the options beneath stop reacting.
         Rect* shield =

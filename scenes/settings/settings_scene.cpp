@@ -222,6 +222,7 @@ class SettingsScene final : public Scene {
                     chooseTile(field, index);
                     return true;
                 });
+                base->focusable = true;
             }
             g.tiles.push_back(t);
             tileX += w + gap;

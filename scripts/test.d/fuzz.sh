@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every file reader with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer
 # for a fixed number of inputs, each from its committed seed corpus: the settings loader with
-# its size and depth limits, the scale and leaderboards files, and the script reader.
+# its size and depth limits, the scale, leaderboards and window files, and the script reader.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -12,12 +12,17 @@ jobs=${HB_FUZZ_JOBS:-$(nproc)}
 out=build-fuzz
 mkdir -p "$out/obj"
 
-flags=(-std=c++20 -O1 -g -I. -Wall -Wextra -Werror -fno-omit-frame-pointer
+# The version header CMake makes from the project's version.
+mkdir -p "$out/generated/halfboard"
+version=$(sed -n 's/^project(halfboard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sed "s/@PROJECT_VERSION@/$version/" cmake/version.h.in >"$out/generated/halfboard/version.h"
+
+flags=(-std=c++20 -O1 -g -I. -I"$out/generated" -Wall -Wextra -Werror -fno-omit-frame-pointer
        -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 sdl_packages=(sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig)
 
 app=(app/debug_log.cpp app/documents.cpp app/settings.cpp app/settings_file.cpp
-     app/scale_mode.cpp app/game_service.cpp)
+     app/scale_mode.cpp app/game_service.cpp app/window_file.cpp)
 platform=(platform/*.cpp platform/headless/*.cpp platform/sdl/*.cpp)
 targets=(tests/fuzz/settings_fuzz.cpp tests/fuzz/documents_fuzz.cpp tests/fuzz/script_fuzz.cpp)
 

@@ -1,5 +1,6 @@
 // libFuzzer target of the other readers of the documents folder and of the JSON limits they share:
-// the first byte chooses the reader, the rest is the file.
+// the first byte chooses the reader (the limits, the scale, leaderboards and window files), the
+// rest is the file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "app/documents.h"
 #include "app/game_service.h"
 #include "app/scale_mode.h"
+#include "app/window_file.h"
 
 namespace {
 
@@ -99,21 +101,38 @@ void checkLeaderboards(std::string_view text) {
     }
 }
 
+void checkWindowFile(std::string_view text) {
+    writeFile(hb::windowFileName, text);
+    const std::optional<hb::WindowPlacement> p = hb::loadWindowPlacement(folder());
+    std::error_code ec;
+    const bool damaged = fs::exists(folder() / (std::string(hb::windowFileName) + ".damaged"), ec);
+    require(!ec);
+    require(p.has_value() != damaged);
+    if (!p) return;
+    require(p->width >= hb::kMinWindowSide && p->height >= hb::kMinWindowSide);
+    // What was taken is written back as it was taken.
+    require(hb::saveWindowPlacement(*p, folder()));
+    require(hb::loadWindowPlacement(folder()) == p);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const hb::DebugLogCapture quiet([](std::string_view) {});
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             checkLimits(text, size);
             break;
         case 1:
             checkScaleFile(text);
             break;
-        default:
+        case 2:
             checkLeaderboards(text);
+            break;
+        default:
+            checkWindowFile(text);
             break;
     }
     return 0;

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/events.h"
+#include "platform/keys.h"
 #include "platform/script.h"
 
 namespace {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const hb::ScriptCommand* c = commands.find(line.command);
         require(c != nullptr);
         require(!c->check || c->check(line).empty());
-        if (line.command == "key") require(hb::isKnownKeyName(line.args.at(0)));
+        if (line.command == "key") require(hb::keys::isNamed(line.args.at(0)));
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -167,6 +169,32 @@ TEST(CommandLine, GoodArgumentsAreTakenAndWrongOnesEndWithStatus2) {
     }
     LaunchOptions help;
     EXPECT_EQ(parse({"--help"}, help), 0);
+    LaunchOptions version;
+    EXPECT_EQ(parse({"--version"}, version), 0);
+    EXPECT_FALSE(plain.screenGiven);
+    EXPECT_TRUE(o.screenGiven);
+}
+
+TEST(CommandLine, TheAssetsAreFoundFromAnInstallPrefixOrBesideABuild) {
+    namespace fs = std::filesystem;
+    const fs::path root = test::scratchPath("asset-roots");
+    fs::remove_all(root);
+    const fs::path prefix = root / "opt" / "games";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "halfboard" / "pic");
+    const fs::path build = root / "src" / "build";
+    fs::create_directories(build / "pic");
+    const fs::path bare = root / "elsewhere" / "bare";
+    fs::create_directories(bare);
+    // An install anywhere, an unpacked package: <prefix>/bin finds <prefix>/share/halfboard.
+    EXPECT_EQ(findAssetRoot(prefix / "bin"), prefix / "share" / "halfboard");
+    // A build folder keeps its pictures beside the executable, and they win.
+    EXPECT_EQ(findAssetRoot(build), build);
+    fs::create_directories(build / ".." / "share" / "halfboard" / "pic");
+    EXPECT_EQ(findAssetRoot(build), build);
+    // Neither: the executable's folder, whose missing pictures then say so.
+    EXPECT_EQ(findAssetRoot(bare), bare);
+    fs::remove_all(root);
 }
 
 }  // namespace

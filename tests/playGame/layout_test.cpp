@@ -2,6 +2,9 @@
 // and the flip and travel frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "scenes/playGame/piece_motion.h"
 #include "scenes/playGame/play_layout.h"
 
@@ -78,6 +81,31 @@ TEST(PlayLayout, EveryCentreHitsItsOwnCell) {
                 for (int c = 1; c <= boardColumns; ++c) {
                     const Vec2 at = g.cellCentre(r, c);
                     EXPECT_EQ(g.cellAt(at.x, at.y), (CellPos{r, c}));
+                }
+            }
+        }
+    }
+}
+
+TEST(PlayLayout, TheCursorStepsTheWayTheArrowPointsOnScreen) {
+    // Whatever the orientation, the next cell's centre lies in the arrow's direction; at the edge
+    // of the board the cursor stays.
+    for (bool portrait : {false, true}) {
+        const BoardGeometry g =
+            portrait ? boardGeometry(320, 480, true, 1) : boardGeometry(480, 320, false, 1);
+        for (int r = 1; r <= boardRows; ++r) {
+            for (int c = 1; c <= boardColumns; ++c) {
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const CellPos next = g.stepOnScreen({r, c}, dx, dy);
+                    const Vec2 from = g.cellCentre(r, c), to = g.cellCentre(next.row, next.col);
+                    const float moved = dx != 0 ? (to.x - from.x) * dx : (to.y - from.y) * dy;
+                    if (next == CellPos{r, c}) {
+                        const Vec2 beyond = {from.x + dx * 100.f, from.y + dy * 100.f};
+                        EXPECT_FALSE(g.cellAt(beyond.x, beyond.y).isSet()) << portrait << r << c;
+                    } else {
+                        EXPECT_GT(moved, 90) << portrait << " from " << r << "," << c;
+                        EXPECT_LT(std::fabs(dx != 0 ? to.y - from.y : to.x - from.x), 0.01f);
+                    }
                 }
             }
         }

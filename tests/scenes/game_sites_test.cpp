@@ -105,6 +105,21 @@ TEST_F(Map, DragsScrollOnlyInsideTheBandAndWithinTheLimits) {
     EXPECT_NEAR(cityX(maxCityNo), 960 - 116, 0.01);
 }
 
+TEST_F(Map, TheWheelScrollsAsADragDoes) {
+    auto s = open(0);
+    auto cityX = [&](int i) {
+        return s->named("city" + std::to_string(i) + ".name")->localToContent({0, 0}).x;
+    };
+    ASSERT_EQ(s->run("wheel 480 300 1"), "");
+    EXPECT_FLOAT_EQ(cityX(1), 128) << "city 1 does not go right of its start";
+    ASSERT_EQ(s->run("wheel 480 300 -2"), "");
+    EXPECT_NEAR(cityX(1), 128 - 232, 0.01) << "two notches towards the player: a column on";
+    ASSERT_EQ(s->run("wheel 480 300 1"), "");
+    EXPECT_NEAR(cityX(1), 128 - 116, 0.01);
+    ASSERT_EQ(s->run("wheel 480 300 -200"), "");
+    EXPECT_NEAR(cityX(maxCityNo), 960 - 116, 0.01) << "and no further than a drag goes";
+}
+
 TEST_F(Map, AWonMatchScrollsToTheCityAndFadesItConquered) {
     auto s = open(0);
     ASSERT_EQ(s->run("press Play\nwait 300\nexpect scene playGame"), "");

@@ -1,4 +1,5 @@
-// hb-art: draws every image of the manifest into a folder, and a contact sheet of them all.
+// hb-art: draws every image of the manifest into a folder, and a contact sheet of them all; or,
+// with --icons, the program's icon for the desktop in its sizes.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -11,6 +12,7 @@
 
 #include "tools/art/contact.h"
 #include "tools/art/drawers.h"
+#include "tools/art/icon.h"
 #include "tools/art/manifest.h"
 
 namespace {
@@ -18,7 +20,9 @@ namespace {
 constexpr int jpegQuality = 90;
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "hb-art: %s\nusage: hb-art --out DIR [--only NAME]... [--contact FILE]\n",
+    std::fprintf(stderr,
+                 "hb-art: %s\nusage: hb-art --out DIR [--only NAME]... [--contact FILE]\n"
+                 "       hb-art --icons DIR --icon-name NAME\n",
                  problem);
     return 2;
 }
@@ -40,10 +44,14 @@ void releaseLibraries() {
 int generate(int argc, char** argv) {
     std::string out;
     std::string contact;
+    std::string icons;
+    std::string iconName;
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--only" || arg == "--contact") && i + 1 >= argc)
+        if ((arg == "--out" || arg == "--only" || arg == "--contact" || arg == "--icons" ||
+             arg == "--icon-name") &&
+            i + 1 >= argc)
             return usage(("missing value after " + arg).c_str());
         if (arg == "--out")
             out = argv[++i];
@@ -51,8 +59,21 @@ int generate(int argc, char** argv) {
             only.insert(argv[++i]);
         else if (arg == "--contact")
             contact = argv[++i];
+        else if (arg == "--icons")
+            icons = argv[++i];
+        else if (arg == "--icon-name")
+            iconName = argv[++i];
         else
             return usage(("unknown argument '" + arg + "'").c_str());
+    }
+    if (!icons.empty()) {
+        if (iconName.empty() || iconName.find('/') != std::string::npos)
+            return usage("--icons needs --icon-name, a plain file name");
+        if (!hb::art::writeAppIcons(icons, iconName)) {
+            std::fprintf(stderr, "hb-art: cannot write the icons into %s\n", icons.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (out.empty()) return usage("--out is required");
     const hb::art::Registry drawers = hb::art::allDrawers();

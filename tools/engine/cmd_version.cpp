@@ -2,11 +2,12 @@
 #include <iostream>
 
 #include "command.h"
+#include "halfboard/version.h"
 
 namespace {
 hb::engine::RegisterCommand versionCommand("version", "Print the version", [](CLI::App&) {
     return []() {
-        std::cout << "halfboard-engine 0.1\n";
+        std::cout << "halfboard-engine " HB_VERSION "\n";
         return 0;
     };
 });

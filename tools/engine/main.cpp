@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "halfboard/version.h"
+
 namespace hb::engine {
 std::vector<CommandInfo>& commandRegistry() {
     static std::vector<CommandInfo> registry;
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     using namespace hb::engine;
     CLI::App app{"halfboard-engine: rules, computer opponent and settings of Halfboard"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("halfboard-engine ") + HB_VERSION);
     auto& registry = commandRegistry();
     std::sort(registry.begin(), registry.end(),
               [](const CommandInfo& a, const CommandInfo& b) { return a.name < b.name; });
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

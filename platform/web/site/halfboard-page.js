@@ -327,7 +327,8 @@
     const keyName = (e) => names[e.key] || e.key.toLowerCase();
     const key = (down) => (e) => {
       if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
-      const handled = Module.ccall('hb_web_key', 'number', ['string', 'number'], [keyName(e), down ? 1 : 0]);
+      const handled = Module.ccall('hb_web_key', 'number', ['string', 'number', 'number'],
+        [keyName(e), down ? 1 : 0, e.shiftKey ? 1 : 0]);
       if (handled || names[e.key]) e.preventDefault();
     };
     window.addEventListener('keydown', key(true));
@@ -335,8 +336,8 @@
     // The browser's back gesture is the back key; the page stays where it is.
     history.pushState({ halfboard: true }, '');
     window.addEventListener('popstate', () => {
-      Module.ccall('hb_web_key', 'number', ['string', 'number'], ['back', 1]);
-      Module.ccall('hb_web_key', 'number', ['string', 'number'], ['back', 0]);
+      Module.ccall('hb_web_key', 'number', ['string', 'number', 'number'], ['back', 1, 0]);
+      Module.ccall('hb_web_key', 'number', ['string', 'number', 'number'], ['back', 0, 0]);
       history.pushState({ halfboard: true }, '');
     });
     const resized = () => {
