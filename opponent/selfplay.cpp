@@ -2,7 +2,10 @@
 #include "opponent/selfplay.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "opponent/computer_side.h"
 #include "rules/moves.h"
@@ -171,6 +174,98 @@ SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, u
         result.chasingViolations += cpu->chasingViolations();
     }
     return result;
+}
+
+namespace {
+
+const char* winnerName(int winner) {
+    return winner == 1 ? "A" : winner == 2 ? "B" : "draw";
+}
+
+// The longest and the 99th percentile of a list of slice times.
+struct Spread {
+    double max = 0;
+    double p99 = 0;
+};
+Spread spreadOf(std::vector<float> ms) {
+    if (ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    return {ms.back(), ms[(ms.size() - 1) * 99 / 100]};
+}
+
+// What is wrong with a match, one line a fault; empty for a sound match.
+std::string matchFaults(const SelfPlayResult& r, int number) {
+    std::string out;
+    const std::string match = "match " + std::to_string(number);
+    if (r.tooLong) out += match + " ran past " + std::to_string(maxSelfPlayPlies) + " plies\n";
+    if (r.stuckTurn) out += match + ": a turn never ended\n";
+    if (r.refusedActions > 0) {
+        out += match + ": the match refused " + std::to_string(r.refusedActions) +
+               " of the computer's actions\n";
+    }
+    if (r.chasingViolations > 0) {
+        out += match + ": " + std::to_string(r.chasingViolations) +
+               " computer steps at the chasing limit\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, int games,
+                                  uint64_t seed, int jobs) {
+    std::vector<SelfPlayResult> results(static_cast<size_t>(std::max(games, 0)));
+    std::atomic<int> next{0};
+    auto worker = [&]() {
+        for (int i = next++; i < games; i = next++) {
+            results[static_cast<size_t>(i)] = playSelfPlayMatch(a, b, seed, i, true);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < std::min(jobs, games); ++j) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+
+    SelfPlaySeries series;
+    long winsA = 0, winsB = 0, draws = 0, plies = 0, slices = 0, faults = 0;
+    unsigned long long nodes = 0, maxSliceNodes = 0;
+    SliceTimes times;
+    for (int i = 0; i < games; ++i) {
+        const SelfPlayResult& r = results[static_cast<size_t>(i)];
+        series.text += "match " + std::to_string(i + 1) + ": A (" + a.name() + ") side " +
+                       std::to_string(r.aSide) + (r.aSide == 2 ? " first" : "") + ", B (" +
+                       b.name() + ") side " + std::to_string(3 - r.aSide) + ": " +
+                       winnerName(r.winner) + " by " + matchEndName(r.end) + " after " +
+                       std::to_string(r.plies) + " plies\n";
+        const std::string wrong = matchFaults(r, i + 1);
+        if (!wrong.empty()) {
+            series.faults += wrong;
+            ++faults;
+            continue;
+        }
+        winsA += r.winner == 1;
+        winsB += r.winner == 2;
+        draws += r.winner == 0;
+        plies += r.plies;
+        slices += r.slices;
+        nodes += r.nodes;
+        maxSliceNodes = std::max<unsigned long long>(maxSliceNodes, r.maxSliceNodes);
+        times.cpuMs.insert(times.cpuMs.end(), r.sliceTimes.cpuMs.begin(), r.sliceTimes.cpuMs.end());
+        times.wallMs.insert(times.wallMs.end(), r.sliceTimes.wallMs.begin(),
+                            r.sliceTimes.wallMs.end());
+    }
+    const Spread cpu = spreadOf(times.cpuMs);
+    const Spread wall = spreadOf(times.wallMs);
+    char json[768];
+    std::snprintf(json, sizeof json,
+                  "{\"games\": %d, \"wins_a\": %ld, \"wins_b\": %ld, \"draws\": %ld, \"plies\": "
+                  "%ld, \"slices\": %ld, \"max_slice_ms\": %.3f, \"p99_slice_ms\": %.3f, "
+                  "\"max_slice_wall_ms\": %.3f, \"p99_slice_wall_ms\": %.3f, \"nodes\": %llu, "
+                  "\"max_slice_nodes\": %llu, \"errors\": %ld}\n",
+                  games, winsA, winsB, draws, plies, slices, cpu.max, cpu.p99, wall.max, wall.p99,
+                  nodes, maxSliceNodes, faults);
+    series.text += json;
+    return series;
 }
 
 }  // namespace hb

@@ -52,4 +52,14 @@ SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, u
 // The seed of match `index` of a series.
 uint64_t selfPlayMatchSeed(uint64_t seed, int index);
 
+struct SelfPlaySeries {
+    std::string text;    // one line per match, then one JSON line with the totals
+    std::string faults;  // one line per faulty match; empty when there was none
+};
+
+// Plays matches 0 .. games - 1 of the series `seed` on `jobs` threads (1: this thread only) with
+// every slice timed, and reports them in the same words wherever it runs.
+SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, int games,
+                                  uint64_t seed, int jobs);
+
 }  // namespace hb

@@ -23,6 +23,9 @@
 //   remember                     keep a copy of the settings record for `expect progress`
 //   expect progress              the record moved from the remembered one as a single match
 //                                with the play scene's result should move it
+//   selfplay GAMES SEED A B      the engine's self-play series (A, B: ai:D, random, greedy) on
+//                                this build's own thread, its report on standard output: how
+//                                long the computer's slices take where the game runs
 // The scene's header first (see play_game.cpp), then the record.
 #include "scenes/playGame/play_game.h"
 
@@ -30,12 +33,14 @@
 #include "app/settings_file.h"
 #include "campaign/campaign.h"
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/documents.h"
 #include "data/capital_list.h"
+#include "opponent/selfplay.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "rules/chasing.h"
@@ -481,6 +486,35 @@ void addPlayScriptCommands(ScriptCommands& commands) {
                       if (l.args.size() >= 2) parseScriptInt(l.args[1], seed);
                       if (l.args.size() == 3) parseScriptInt(l.args[2], actions);
                       return runAutoplay(ctx, ms, static_cast<uint64_t>(seed), actions);
+                  }});
+    commands.add({"selfplay", "selfplay GAMES SEED A B",
+                  [](const ScriptLine& l) {
+                      int n = 0;
+                      SelfPlaySide side;
+                      std::string error;
+                      if (l.args.size() != 4 || !parseScriptInt(l.args[0], n) || n < 1 ||
+                          !parseScriptInt(l.args[1], n) || n < 0) {
+                          return std::string("needs a number of games, a seed and two sides");
+                      }
+                      for (int i = 2; i < 4; ++i) {
+                          if (!SelfPlaySide::parse(l.args[i], side, error)) return error;
+                      }
+                      return std::string();
+                  },
+                  [](ScriptContext&, const ScriptLine& l) {
+                      int games = 0, seed = 0;
+                      parseScriptInt(l.args[0], games);
+                      parseScriptInt(l.args[1], seed);
+                      SelfPlaySide a, b;
+                      std::string error;
+                      SelfPlaySide::parse(l.args[2], a, error);
+                      SelfPlaySide::parse(l.args[3], b, error);
+                      const SelfPlaySeries series =
+                          playSelfPlaySeries(a, b, games, static_cast<uint64_t>(seed), 1);
+                      std::cout << series.text << std::flush;
+                      std::string faults = series.faults;
+                      if (!faults.empty()) faults.pop_back();  // the last line's end
+                      return faults;
                   }});
     // `expect` learns the play screen's checks and hands everything else to the command it had.
     if (const ScriptCommand* existing = commands.find("expect")) {

@@ -2,7 +2,8 @@
 // the orientation instruction closes with a tap and stays closed after a reload, a tap on the
 // main menu's play button and on the city map's Play starts a match, a tapped covered piece
 // turns face up, and the page starts again offline from its service worker. The project's
-// scripts also run in the page. Any page error fails the test.
+// scripts also run in the page, and the computer plays the self-play series of the native engine
+// there move for move. Any page error fails the test.
 //
 //   node --test tests/web/        (after bash scripts/web.sh --build)
 'use strict';
@@ -10,6 +11,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('./serve.js');
 
@@ -33,7 +35,7 @@ function chromiumPath() {
 let browser, server;
 test.before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, port, { '/scripts/': path.join(root, 'tests/scripts') });
+  server = await serve(site, port, { '/scripts/': path.join(root, 'tests/scripts'), '/web-scripts/': __dirname });
   browser = await chromium.launch({
     executablePath: chromiumPath(), headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -197,5 +199,33 @@ test('the project\'s scripts run in the page as they do headless', async () => {
     } finally {
       await context.close();
     }
+  }
+});
+
+test('the computer plays the same self-play series in the page as natively', async () => {
+  const line = fs.readFileSync(path.join(__dirname, 'selfplay.hbs'), 'utf8').match(/^selfplay (\S+) (\S+) (\S+) (\S+)$/m);
+  const native = execFileSync(path.join(root, 'build/halfboard-engine'),
+    ['selfplay', '--games', line[1], '--seed', line[2], '--a', line[3], '--b', line[4]], { encoding: 'utf8' });
+  const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  try {
+    await page.goto(base + '?script=/web-scripts/selfplay.hbs&screen=960x640');
+    await page.waitForFunction(() => window.halfboard && (window.halfboard.scriptResult || window.halfboard.error),
+      null, { timeout: 300000 });
+    const { scriptResult, error } = await page.evaluate(() => window.halfboard);
+    assert.strictEqual(error, '');
+    assert.strictEqual(scriptResult.status, 0, scriptResult.output);
+    const matches = (text) => text.split('\n').filter((l) => l.startsWith('match '));
+    assert.deepStrictEqual(matches(scriptResult.output), matches(native));
+    const summary = (text) => JSON.parse(text.split('\n').find((l) => l.startsWith('{')));
+    const web = summary(scriptResult.output);
+    assert.strictEqual(web.nodes, summary(native).nodes);
+    console.log('self-play in the page: longest slice ' + web.max_slice_wall_ms + ' ms, 99th percentile ' +
+      web.p99_slice_wall_ms + ' ms (natively ' + summary(native).max_slice_wall_ms + ' ms)');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
