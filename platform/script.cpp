@@ -218,11 +218,14 @@ void addBuiltins(ScriptCommands& c) {
                if (!ctx.platform.screenshot(l.rest, error)) return "screenshot failed: " + error;
                return std::string();
            }});
-    c.add({"expect", "expect scene NAME | expect text TEXT | expect sound FILE | expect focus NAME",
+    c.add({"expect",
+           "expect scene NAME | expect text TEXT | expect sound FILE | expect focus NAME | "
+           "expect hover NAME",
            [](const ScriptLine& l) {
-               if (l.args.empty() || (l.args[0] != "scene" && l.args[0] != "text" &&
-                                      l.args[0] != "sound" && l.args[0] != "focus")) {
-                   return std::string("expects scene, text, sound or focus");
+               if (l.args.empty() ||
+                   (l.args[0] != "scene" && l.args[0] != "text" && l.args[0] != "sound" &&
+                    l.args[0] != "focus" && l.args[0] != "hover")) {
+                   return std::string("expects scene, text, sound, focus or hover");
                }
                if (l.args.size() < 2) return "expect " + l.args[0] + " needs a value";
                return std::string();
@@ -242,6 +245,10 @@ void addBuiltins(ScriptCommands& c) {
                                                ? Focus::describe(*f.focused())
                                                : std::string("none");
                    if (now != value) return "expected the focus on " + value + ", found " + now;
+               } else if (l.args[0] == "hover") {
+                   const DisplayObject* h = ctx.platform.focus().hovered();
+                   const std::string now = h != nullptr ? Focus::describe(*h) : "none";
+                   if (now != value) return "expected the pointer over " + value + ", found " + now;
                } else if (l.args[0] == "text") {
                    if (visibleTexts(ctx.platform, value).empty()) {
                        return "no visible text shows \"" + value + "\"";

@@ -18,6 +18,7 @@
 //                            by its label ("Continue Playing"), or, for a button without a label
 //                            and for any other object, by its name ("backButton"); "none" when
 //                            the ring does not show
+//   expect hover NAME        the same for the object under the pointer's hover highlight
 //
 // `#` at the start of a line or after a blank starts a comment. The whole script is checked
 // before anything runs: a malformed line is exit status 2, the first failing line exit status 1,

@@ -313,6 +313,29 @@ EMSCRIPTEN_KEEPALIVE void hb_web_touch(int phase, double x, double y) {
              static_cast<float>(y) / m.scaleY + m.screenOriginY);
 }
 
+// The mouse moved over the canvas with no button down (x, y in canvas pixels), or left it.
+EMSCRIPTEN_KEEPALIVE void hb_web_pointer(int inside, double x, double y) {
+    hb::Platform* p = hb::loopPlatform;
+    if (p == nullptr) return;
+    if (inside == 0) {
+        p->pointerLeft();
+        return;
+    }
+    const hb::ScreenMetrics& m = p->screen();
+    p->pointer(static_cast<float>(x) / m.scaleX + m.screenOriginX,
+               static_cast<float>(y) / m.scaleY + m.screenOriginY);
+}
+
+// The wheel turned by notches (dy > 0 away from the player) with the pointer at x, y.
+EMSCRIPTEN_KEEPALIVE void hb_web_wheel(double x, double y, double dx, double dy) {
+    hb::Platform* p = hb::loopPlatform;
+    if (p == nullptr) return;
+    const hb::ScreenMetrics& m = p->screen();
+    p->wheel(static_cast<float>(x) / m.scaleX + m.screenOriginX,
+             static_cast<float>(y) / m.scaleY + m.screenOriginY, static_cast<float>(dx),
+             static_cast<float>(dy));
+}
+
 // A key's name as the desktop names it ("back", "enter", "left", "a", ...), with Shift held or
 // not (Shift+Tab steps the focus back). True when handled.
 EMSCRIPTEN_KEEPALIVE int hb_web_key(const char* name, int down, int shift) {

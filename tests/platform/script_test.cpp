@@ -97,7 +97,7 @@ TEST(Script, ExitStatusAndTheLineItNames) {
         {"wait -5\n", 2, "is not a time"},
         {"orientation sideways\n", 2, "t.hbs:1: orientation:"},
         {"shot picture.jpg\n", 2, "ending in .png"},
-        {"expect colour red\n", 2, "expects scene, text, sound or focus"},
+        {"expect colour red\n", 2, "expects scene, text, sound, focus or hover"},
         {"expect focus none\n", 0, ""},
         {"key enter\nexpect focus Sideways\n", 1,
          "t.hbs:2: expected the focus on Sideways, found none"},

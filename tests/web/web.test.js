@@ -151,6 +151,48 @@ for (const phone of phones) {
   });
 }
 
+test('a computer plays with the mouse, its wheel and the keyboard', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const click = async (at, what) => {
+    assert.ok(at, what + ' is not on screen');
+    await page.mouse.click(at.x, at.y);
+  };
+  try {
+    await page.goto(base);
+    await started(page);
+    await until(page, 'overlay orientationInstruction');
+    await page.waitForTimeout(500);
+    await click(await locate(page, 'instructionPanel'), 'the instruction');
+    await until(page, 'overlay none');
+
+    // The pointer lights what it is over; the keyboard's focus ring walks the buttons.
+    const play = await locate(page, 'playButton');
+    await page.mouse.move(play.x, play.y);
+    await until(page, 'expect hover playButton');
+    await page.mouse.move(1, 1);
+    await page.keyboard.press('Tab');
+    assert.notStrictEqual(await page.evaluate(() => window.halfboard.check('expect focus none')), '');
+
+    await click(play, 'the play button');
+    await until(page, 'expect scene gameSites');
+    await page.waitForTimeout(800);
+    // The wheel scrolls the city map as a drag does.
+    const before = await locate(page, 'Linzi');
+    await page.mouse.move(before.x, before.y);
+    for (let i = 0; i < 4; ++i) await page.mouse.wheel(0, 100);
+    await page.waitForTimeout(300);
+    const after = await locate(page, 'Linzi');
+    assert.ok(after === null || after.x < before.x - 50, 'the wheel did not scroll the map: ' +
+      JSON.stringify([before, after]));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a browser that refuses storage still plays and says so; one without WebAssembly says so', async () => {
   const cases = [
     { hide: 'indexedDB', expect: /keep its progress/, plays: true },

@@ -309,8 +309,24 @@
       touch(0, e);
     });
     canvas.addEventListener('pointermove', (e) => {
-      if (e.pointerId === activePointer) touch(1, e);
+      if (e.pointerId === activePointer) {
+        touch(1, e);
+      } else if (e.pointerType === 'mouse' && activePointer === null) {
+        const [x, y] = canvasPoint(e);
+        Module._hb_web_pointer(1, x, y);  // hover, as on the desktop
+      }
     });
+    canvas.addEventListener('pointerleave', (e) => {
+      if (e.pointerType === 'mouse') Module._hb_web_pointer(0, 0, 0);
+    });
+    // The wheel scrolls as on the desktop: in notches, away from the player positive.
+    const perNotch = [100, 3, 1];  // pixels, lines, pages per notch
+    canvas.addEventListener('wheel', (e) => {
+      e.preventDefault();
+      const unit = perNotch[e.deltaMode] || 100;
+      const [x, y] = canvasPoint(e);
+      Module._hb_web_wheel(x, y, e.deltaX / unit, -e.deltaY / unit);
+    }, { passive: false });
     const end = (phase) => (e) => {
       if (e.pointerId !== activePointer) return;
       activePointer = null;
