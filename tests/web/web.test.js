@@ -245,7 +245,8 @@ test('the project\'s scripts run in the page as they do headless', async () => {
 });
 
 test('the computer plays the same self-play series in the page as natively', async () => {
-  const line = fs.readFileSync(path.join(__dirname, 'selfplay.hbs'), 'utf8').match(/^selfplay (\S+) (\S+) (\S+) (\S+)$/m);
+  const lines = [...fs.readFileSync(path.join(__dirname, 'selfplay.hbs'), 'utf8').matchAll(/^selfplay (\S+) (\S+) (\S+) (\S+)$/gm)];
+  const line = lines[lines.length - 1];
   const native = execFileSync(path.join(root, 'build/halfboard-engine'),
     ['selfplay', '--games', line[1], '--seed', line[2], '--a', line[3], '--b', line[4]], { encoding: 'utf8' });
   const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
@@ -259,10 +260,13 @@ test('the computer plays the same self-play series in the page as natively', asy
     const { scriptResult, error } = await page.evaluate(() => window.halfboard);
     assert.strictEqual(error, '');
     assert.strictEqual(scriptResult.status, 0, scriptResult.output);
+    // The page's last series, after the warm-up.
+    const last = scriptResult.output.split('\n').slice(scriptResult.output.trimEnd().split('\n').findLastIndex(
+      (l, i, all) => i < all.length - 1 && l.startsWith('{')) + 1).join('\n');
     const matches = (text) => text.split('\n').filter((l) => l.startsWith('match '));
-    assert.deepStrictEqual(matches(scriptResult.output), matches(native));
+    assert.deepStrictEqual(matches(last), matches(native));
     const summary = (text) => JSON.parse(text.split('\n').find((l) => l.startsWith('{')));
-    const web = summary(scriptResult.output);
+    const web = summary(last);
     assert.strictEqual(web.nodes, summary(native).nodes);
     console.log('self-play in the page: longest slice ' + web.max_slice_wall_ms + ' ms, 99th percentile ' +
       web.p99_slice_wall_ms + ' ms (natively ' + summary(native).max_slice_wall_ms + ' ms)');
