@@ -54,50 +54,43 @@ bool callInOrder(Map& map, Call call, bool newestFirst = false) {
 }
 }  // namespace
 
+template <class F>
+ListenerId Events::addTo(std::map<ListenerId, Entry<F>>& listeners, F fn, const void* owner) {
+    const ListenerId id = display_.nextListenerId();
+    listeners[id] = {owner, std::move(fn)};
+    return id;
+}
+
 Events::Events(Display& display) : display_(display) {
     display_.addRemovalObserver([this](DisplayObject& o) { objectRemoved(o); });
 }
 
 ListenerId Events::addTouchListener(TouchListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    touch_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(touch_, std::move(listener), owner);
 }
 
 ListenerId Events::addKeyListener(KeyListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    key_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(key_, std::move(listener), owner);
 }
 
 ListenerId Events::addOrientationListener(OrientationListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    orientation_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(orientation_, std::move(listener), owner);
 }
 
 ListenerId Events::addSystemListener(SystemListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    system_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(system_, std::move(listener), owner);
 }
 
 ListenerId Events::addEnterFrameListener(FrameListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    frame_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(frame_, std::move(listener), owner);
 }
 
 ListenerId Events::addHoverListener(HoverListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    hover_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(hover_, std::move(listener), owner);
 }
 
 ListenerId Events::addWheelListener(WheelListener listener, const void* owner) {
-    const ListenerId id = display_.nextListenerId();
-    wheel_[id] = {owner, std::move(listener)};
-    return id;
+    return addTo(wheel_, std::move(listener), owner);
 }
 
 bool Events::removeListener(ListenerId id) {

@@ -148,6 +148,8 @@ class Events {
         DisplayObject* focus = nullptr;
         bool lost = false;  // the focused object went away: the rest of the touch is dropped
     };
+    template <class F>
+    ListenerId addTo(std::map<ListenerId, Entry<F>>& listeners, F fn, const void* owner);
     bool routeTouch(const TouchEvent& base, bool offerObjects);
     bool deliverToObject(DisplayObject* object, const TouchEvent& base);
     void objectRemoved(DisplayObject& object);

@@ -53,16 +53,7 @@ Canvas masterIcon() {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     // The emblem, large: the cover behind, the king in front.
-    cairo_save(cr);
-    cairo_translate(cr, 58, 44);
-    cairo_scale(cr, 2.75, 2.75);
-    drawPieceCover(cr, 3, 3);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 176, 168);
-    cairo_scale(cr, 3.25, 3.25);
-    drawPieceFace(cr, 1, true, 0);
-    cairo_restore(cr);
+    drawKingBesideCover(cr, {58, 44, 2.75}, {176, 168, 3.25});
     return c;
 }
 

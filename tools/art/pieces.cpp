@@ -401,6 +401,19 @@ void drawPieceCover(cairo_t* cr, int style, int pattern) {
     drawCover(cr, style, pattern, rng);
 }
 
+void drawKingBesideCover(cairo_t* cr, PiecePlacement cover, PiecePlacement king) {
+    cairo_save(cr);
+    cairo_translate(cr, cover.x, cover.y);
+    cairo_scale(cr, cover.scale, cover.scale);
+    drawPieceCover(cr, 3, 3);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, king.x, king.y);
+    cairo_scale(cr, king.scale, king.scale);
+    drawPieceFace(cr, 1, true, 0);
+    cairo_restore(cr);
+}
+
 void addPieceDrawers(Registry& r) {
     r.push_back({"piecesRed.png", [] { return faceSheet(1, Side::red); }});
     r.push_back({"piecesBlack.png", [] { return faceSheet(1, Side::black); }});

@@ -10,4 +10,11 @@ namespace hb::art {
 void drawPieceFace(cairo_t* cr, int style, bool red, int kind);
 void drawPieceCover(cairo_t* cr, int style, int pattern);
 
+// The game in one picture: a piece still face down (a modern cover) behind a red king turned up,
+// each frame put at its own place and scale in the current transform.
+struct PiecePlacement {
+    double x = 0, y = 0, scale = 1;
+};
+void drawKingBesideCover(cairo_t* cr, PiecePlacement cover, PiecePlacement king);
+
 }  // namespace hb::art

@@ -428,17 +428,7 @@ void goldTitle(Canvas& c, const std::string& text, const std::string& family, Pa
 // The emblem of the title: a red king turned up beside a piece still face down, the game in
 // one picture.
 void titleEmblem(Canvas& c) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 6, 10);
-    cairo_scale(cr, 1.02, 1.02);
-    drawPieceCover(cr, 3, 3);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 42, 58);
-    cairo_scale(cr, 1.18, 1.18);
-    drawPieceFace(cr, 1, true, 0);
-    cairo_restore(cr);
+    drawKingBesideCover(c.cr(), {6, 10, 1.02}, {42, 58, 1.18});
 }
 
 Canvas title(const std::string& text, const std::string& family, bool latin) {
