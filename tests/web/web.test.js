@@ -197,9 +197,12 @@ test('a browser that refuses storage still plays and says so; one without WebAss
   const cases = [
     { hide: 'indexedDB', expect: /keep its progress/, plays: true },
     { hide: 'WebAssembly', expect: /needs WebAssembly/, plays: false },
+    // The page speaks the game's language.
+    { hide: 'indexedDB', locale: 'zh-TW', expect: /不讓半盤棋保存進度/, plays: true },
+    { hide: 'WebAssembly', locale: 'zh-CN', expect: /需要 WebAssembly/, plays: false },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: c.locale || 'en-US' });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));

@@ -21,6 +21,58 @@
   };
   window.halfboard = api;
 
+  // The page's own words, in the game's three languages, chosen by the game's rule.
+  const words = {
+    en: {
+      title: 'Halfboard', loading: 'Loading…',
+      noWasm: 'Halfboard cannot run in this browser: it needs WebAssembly, which this browser does ' +
+        'not have or has turned off. A current browser runs it.',
+      noCanvas: 'Halfboard cannot draw in this browser (no 2D canvas).',
+      storeFailed: 'Your progress could not be stored in this browser (no space, or storage was ' +
+        'refused). The game plays on, but what you play now is lost when the page closes.',
+      noStorage: 'This browser does not let Halfboard keep its progress (private browsing, or ' +
+        'storage refused). The game plays, but nothing is kept after the page closes.',
+      noFiles: (why) => 'Halfboard could not load its files (' + why + '). Check the connection and reload.',
+      noProgram: 'Halfboard could not load its program. Check the connection and reload.',
+      stopped: (why) => 'Halfboard stopped: ' + why,
+    },
+    'zh-Hant': {
+      title: '半盤棋', loading: '載入中…',
+      noWasm: '半盤棋無法在這個瀏覽器中執行：它需要 WebAssembly，而這個瀏覽器沒有或已關閉此功能。請改用最新版的瀏覽器。',
+      noCanvas: '半盤棋無法在這個瀏覽器中繪圖（沒有 2D 畫布）。',
+      storeFailed: '無法在這個瀏覽器中儲存你的進度（空間不足或儲存被拒）。遊戲可以繼續，但關閉頁面後，現在的進度將會遺失。',
+      noStorage: '這個瀏覽器不讓半盤棋保存進度（無痕瀏覽或儲存被拒）。遊戲可以進行，但關閉頁面後不會保留任何進度。',
+      noFiles: (why) => '半盤棋無法載入所需的檔案（' + why + '）。請檢查網路連線後重新載入。',
+      noProgram: '半盤棋無法載入程式。請檢查網路連線後重新載入。',
+      stopped: (why) => '半盤棋已停止：' + why,
+    },
+    'zh-Hans': {
+      title: '半盘棋', loading: '加载中…',
+      noWasm: '半盘棋无法在这个浏览器中运行：它需要 WebAssembly，而这个浏览器没有或已关闭此功能。请改用最新版的浏览器。',
+      noCanvas: '半盘棋无法在这个浏览器中绘图（没有 2D 画布）。',
+      storeFailed: '无法在这个浏览器中保存你的进度（空间不足或存储被拒）。游戏可以继续，但关闭页面后，现在的进度将会丢失。',
+      noStorage: '这个浏览器不让半盘棋保存进度（无痕浏览或存储被拒）。游戏可以进行，但关闭页面后不会保留任何进度。',
+      noFiles: (why) => '半盘棋无法加载所需的文件（' + why + '）。请检查网络连接后重新加载。',
+      noProgram: '半盘棋无法加载程序。请检查网络连接后重新加载。',
+      stopped: (why) => '半盘棋已停止：' + why,
+    },
+  };
+  // As the game chooses: Hant or Hans named in the tag, else Chinese of Taiwan traditional and
+  // any other Chinese simplified, else English.
+  function textLanguage(tag) {
+    const t = tag.toUpperCase();
+    if (t.includes('HANT')) return 'zh-Hant';
+    if (t.includes('HANS')) return 'zh-Hans';
+    const [lang, country] = t.split(/[-_]/);
+    if (lang === 'ZH') return country === 'TW' ? 'zh-Hant' : 'zh-Hans';
+    return 'en';
+  }
+  const say = words[textLanguage(language())];
+  document.documentElement.lang = textLanguage(language());
+  document.title = say.title;
+  document.querySelector('#loading h1').textContent = say.title;
+  message.textContent = say.loading;
+
   function fail(text) {
     api.error = text;
     message.textContent = text;
@@ -35,12 +87,11 @@
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    fail('Halfboard cannot run in this browser: it needs WebAssembly, which this browser does ' +
-         'not have or has turned off. A current Chrome, Firefox, Safari or Edge runs it.');
+    fail(say.noWasm);
     return;
   }
   const ctx = canvas.getContext('2d');
-  if (!ctx) { fail('Halfboard cannot draw in this browser (no 2D canvas).'); return; }
+  if (!ctx) { fail(say.noCanvas); return; }
 
   if ('serviceWorker' in navigator && !scriptMode) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
@@ -166,8 +217,7 @@
       syncing = false;
       if (err) {
         storageOk = false;
-        notice('Your progress could not be stored in this browser (no space, or storage was ' +
-               'refused). The game plays on, but what you play now is lost when the page closes.');
+        notice(say.storeFailed);
       } else if (syncAgain) {
         syncAgain = false;
         persist();
@@ -455,7 +505,7 @@
     try {
       await loadAssets();
     } catch (e) {
-      fail('Halfboard could not load its files (' + e.message + '). Check the connection and reload.');
+      fail(say.noFiles(e.message));
       return;
     }
     await runtimeReady;
@@ -466,8 +516,7 @@
     }
     const stored = await mountDocuments();
     if (!stored) {
-      notice('This browser does not let Halfboard keep its progress (private browsing, or ' +
-             'storage refused). The game plays, but nothing is kept after the page closes.');
+      notice(say.noStorage);
     }
     const [w, h] = screenPixels();
     canvas.width = w; canvas.height = h;
@@ -485,13 +534,13 @@
     noInitialRun: true,
     canvas,
     onRuntimeInitialized() { resolveRuntime(); },
-    onAbort(what) { fail('Halfboard stopped: ' + what); },
+    onAbort(what) { fail(say.stopped(what)); },
     print: (line) => printed(line),
     printErr: (line) => printed(line),
   };
   const script = document.createElement('script');
   script.src = 'halfboard.js';
-  script.onerror = () => fail('Halfboard could not load its program. Check the connection and reload.');
+  script.onerror = () => fail(say.noProgram);
   document.body.appendChild(script);
 
   function locate(command, args) {
