@@ -278,3 +278,61 @@ test('the computer plays the same self-play series in the page as natively', asy
     await context.close();
   }
 });
+
+// How far two pictures of the same size are apart: the share of pixels whose colour differs by
+// more than a quarter of the range in some channel, and the mean difference.
+async function pictureDistance(page, webUrl, nativePng) {
+  return page.evaluate(async ([a, b]) => {
+    const load = (src) => new Promise((resolve, reject) => {
+      const i = new Image(); i.onload = () => resolve(i); i.onerror = reject; i.src = src;
+    });
+    const [x, y] = await Promise.all([load(a), load('data:image/png;base64,' + b)]);
+    if (x.width !== y.width || x.height !== y.height) return { size: [x.width, x.height, y.width, y.height] };
+    const c = document.createElement('canvas');
+    c.width = x.width; c.height = x.height;
+    const g = c.getContext('2d', { willReadFrequently: true });
+    const pixels = (img) => { g.clearRect(0, 0, c.width, c.height); g.drawImage(img, 0, 0); return g.getImageData(0, 0, c.width, c.height).data; };
+    const p = pixels(x), q = pixels(y);
+    let off = 0, sum = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      const d = Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2]));
+      sum += d;
+      if (d > 64) ++off;
+    }
+    const n = p.length / 4;
+    return { off: off / n, mean: sum / n };
+  }, [webUrl, nativePng.toString('base64')]);
+}
+
+// Text is laid out by the page's fonts and the large pictures travel as WebP, so a few per cent of
+// the pixels differ (1.4 to 2.8 % today); a missing or misplaced object moves far more.
+test('the page draws the play screens as the desktop draws them', async () => {
+  const script = path.join(root, 'tests/scripts/play_screens.hbs');
+  const out = fs.mkdtempSync(path.join(require('os').tmpdir(), 'hb-native-'));
+  try {
+    execFileSync('bash', [path.join(root, 'tests/playGame/run_script.sh'), path.join(root, 'build/halfboard'),
+      script, out, '--screen', '960x640']);
+    const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+    const page = await context.newPage();
+    try {
+      await page.goto(base + '?script=/scripts/play_screens.hbs&screen=960x640');
+      await page.waitForFunction(() => window.halfboard && (window.halfboard.scriptResult || window.halfboard.error),
+        null, { timeout: 120000 });
+      const { scriptResult, shots } = await page.evaluate(() => window.halfboard);
+      assert.strictEqual(scriptResult.status, 0, scriptResult.output);
+      const names = fs.readdirSync(out).filter((f) => f.endsWith('.png')).sort();
+      assert.ok(names.length > 0, 'the desktop made no screenshots');
+      for (const name of names) {
+        const web = Object.entries(shots).find(([p]) => path.basename(p) === name);
+        assert.ok(web, name + ' was not taken in the page');
+        const d = await pictureDistance(page, web[1], fs.readFileSync(path.join(out, name)));
+        console.log(name + ': ' + (d.size ? 'sizes differ ' + d.size : (100 * d.off).toFixed(2) + ' % of pixels differ, mean ' + d.mean.toFixed(2)));
+        assert.ok(!d.size && d.off < 0.06 && d.mean < 16, name + ' in the page is not the desktop\'s picture');
+      }
+    } finally {
+      await context.close();
+    }
+  } finally {
+    fs.rmSync(out, { recursive: true, force: true });
+  }
+});

@@ -14,6 +14,7 @@
   // What tests in a browser may ask; it changes nothing in the game.
   const api = {
     ready: false, started: false, error: '', notices: [], scriptResult: null,
+    shots: {},  // a script's screenshots by file name, as PNG data addresses
     stats: { frames: 0, longestGapMs: 0, longestFrameWorkMs: 0, mainMenuMs: 0 },
     resetStats() {
       this.stats.frames = 0; this.stats.longestGapMs = 0; this.stats.longestFrameWorkMs = 0;
@@ -316,6 +317,7 @@
     saveShot(path) {
       try {
         const url = canvas.toDataURL('image/png');
+        api.shots[path] = url;
         const bin = atob(url.slice(url.indexOf(',') + 1));
         const bytes = new Uint8Array(bin.length);
         for (let i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
