@@ -67,6 +67,7 @@ struct ScaleFile {
 };
 
 ScaleFile readScaleFile(const std::filesystem::path& folder) {
+    debugLog("loadScaleData()...");
     ScaleFile f;
     const DocumentRead file = readDocument(folder, scaleFileName);
     f.status = file.status;
@@ -80,7 +81,6 @@ ScaleFile readScaleFile(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<int> loadScaleData(const std::filesystem::path& folder) {
-    debugLog("loadScaleData()...");
     return readScaleFile(folder).mode;
 }
 
@@ -94,7 +94,6 @@ ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
     debugLog("topInset:" + number(screen.topInset) + ",leftInset:" + number(screen.leftInset) +
              ",bottomInset:" + number(screen.bottomInset) +
              ",rightInset:" + number(screen.rightInset));
-    debugLog("loadScaleData()...");
     const ScaleFile stored = readScaleFile(folder);
     // A number outside 1..3 is a mode the game no longer offers; anything else is damage.
     if (stored.status == DocumentStatus::tooLarge ||

@@ -127,10 +127,7 @@ void Platform::advance(int ms) {
 
 void Platform::touch(TouchPhase phase, float x, float y, int id) {
     if (phase == TouchPhase::Began) focus_->touchBegan();
-    ++dispatchDepth_;
-    events_->dispatchTouch(phase, x, y, id);
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchTouch(phase, x, y, id); });
     focus_->update();
 }
 
@@ -141,36 +138,24 @@ void Platform::tap(float x, float y) {
 
 bool Platform::key(const std::string& name, KeyPhase phase, bool shift) {
     const KeyEvent event{name, phase, shift};
-    ++dispatchDepth_;
-    bool handled = events_->dispatchKey(event);
-    if (!handled) handled = focus_->handleKey(event);
-    --dispatchDepth_;
-    collectGarbage();
+    const bool handled =
+        dispatch([&] { return events_->dispatchKey(event) || focus_->handleKey(event); });
     focus_->update();
     return handled;
 }
 
 void Platform::pointer(float x, float y) {
-    ++dispatchDepth_;
-    events_->dispatchHover(HoverEvent{x, y, true});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchHover(HoverEvent{x, y, true}); });
     focus_->pointerMoved({x, y});
 }
 
 void Platform::pointerLeft() {
-    ++dispatchDepth_;
-    events_->dispatchHover(HoverEvent{0, 0, false});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchHover(HoverEvent{0, 0, false}); });
     focus_->pointerLeft();
 }
 
 void Platform::wheel(float x, float y, float dx, float dy) {
-    ++dispatchDepth_;
-    events_->dispatchWheel(WheelEvent{x, y, dx, dy});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchWheel(WheelEvent{x, y, dx, dy}); });
     focus_->update();
 }
 
@@ -191,10 +176,7 @@ void Platform::turnDevice(DeviceOrientation o) {
         backend_->resizeScreen(w, h);
     }
     platformNote(std::string("orientation: ") + orientationName(o));
-    ++dispatchDepth_;
-    events_->dispatchOrientation(OrientationEvent{o});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchOrientation(OrientationEvent{o}); });
 }
 
 void Platform::resizeScreen(int w, int h) {
@@ -209,18 +191,12 @@ void Platform::resizeScreen(int w, int h) {
     turnScreen(o);
     device_.orientation_ = o;
     platformNote(std::string("orientation: ") + orientationName(o));
-    ++dispatchDepth_;
-    events_->dispatchOrientation(OrientationEvent{o});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchOrientation(OrientationEvent{o}); });
 }
 
 void Platform::systemEvent(SystemEventType type) {
     platformNote(std::string("system event: ") + systemEventName(type));
-    ++dispatchDepth_;
-    events_->dispatchSystem(SystemEvent{type});
-    --dispatchDepth_;
-    collectGarbage();
+    dispatch([&] { events_->dispatchSystem(SystemEvent{type}); });
 }
 
 bool Platform::screenshot(const std::string& path, std::string& error) {

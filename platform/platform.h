@@ -172,6 +172,20 @@ class Platform {
     friend class Device;
     explicit Platform(const PlatformOptions& options);
     void turnScreen(DeviceOrientation screenOrientation);
+    // Runs one delivery of input or events; objects and scenes removed meanwhile are deleted
+    // once the outermost delivery is over.
+    template <class F>
+    auto dispatch(F deliver) {
+        ++dispatchDepth_;
+        struct Done {
+            Platform& p;
+            ~Done() {
+                --p.dispatchDepth_;
+                p.collectGarbage();
+            }
+        } done{*this};
+        return deliver();
+    }
 
     PlatformOptions options_;
     ContentArea config_;
