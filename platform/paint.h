@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace hb {
@@ -43,6 +44,13 @@ void desaturatePixels(std::uint8_t* rgba, int width, int height, int pitchBytes,
 
 // Where a line of a laid-out text starts, in content units from the text's left edge.
 float lineOffset(const TextLayout& layout, std::size_t line, TextAlign align);
+
+// A picture that did not load shows as a magenta box with a dark frame this wide.
+inline constexpr Color kMissingPictureFill{1, 0, 1, 1};
+inline constexpr Color kMissingPictureFrame{0.3f, 0, 0.3f, 1};
+inline float missingPictureFrameWidth(const Bounds& box) {
+    return std::max(1.0f, std::min(box.width(), box.height()) / 16);
+}
 
 // The offsets of an embossed text's shadow and highlight copies, in content units.
 inline constexpr Vec2 kEmbossShadowOffset{-1, -1};

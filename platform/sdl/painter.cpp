@@ -122,13 +122,14 @@ void Painter::drawImage(const Image& img, const Affine& m, float alpha) {
     const Bounds box = img.localBounds();
     Cached* tex = img.loaded() ? imageTexture(img.file(), img.desaturate()) : nullptr;
     if (tex == nullptr) {
-        // The missing picture shows as a magenta box with a dark frame.
-        solidQuad(m, box, Color{1, 0, 1, alpha});
-        const float t = std::max(1.0f, std::min(box.width(), box.height()) / 16);
-        solidQuad(m, {box.xMin, box.yMin, box.xMax, box.yMin + t}, Color{0.3f, 0, 0.3f, alpha});
-        solidQuad(m, {box.xMin, box.yMax - t, box.xMax, box.yMax}, Color{0.3f, 0, 0.3f, alpha});
-        solidQuad(m, {box.xMin, box.yMin, box.xMin + t, box.yMax}, Color{0.3f, 0, 0.3f, alpha});
-        solidQuad(m, {box.xMax - t, box.yMin, box.xMax, box.yMax}, Color{0.3f, 0, 0.3f, alpha});
+        Color fill = kMissingPictureFill, frame = kMissingPictureFrame;
+        fill.a = frame.a = alpha;
+        solidQuad(m, box, fill);
+        const float t = missingPictureFrameWidth(box);
+        solidQuad(m, {box.xMin, box.yMin, box.xMax, box.yMin + t}, frame);
+        solidQuad(m, {box.xMin, box.yMax - t, box.xMax, box.yMax}, frame);
+        solidQuad(m, {box.xMin, box.yMin, box.xMin + t, box.yMax}, frame);
+        solidQuad(m, {box.xMax - t, box.yMin, box.xMax, box.yMax}, frame);
         return;
     }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -168,11 +168,12 @@ class WebCanvas final : public Canvas {
         transform(m, alpha);
         const WebAssets::Picture* p = img.loaded() ? assets_.picture(img.file()) : nullptr;
         if (p == nullptr) {
-            // The missing picture shows as a magenta box with a dark frame, as on the desktop.
-            const float t = std::max(1.0f, std::min(box.width(), box.height()) / 16);
-            hb_js_fill_box(box.xMin, box.yMin, box.width(), box.height(), 0, 1, 0, 1, 1);
+            const float t = missingPictureFrameWidth(box);
+            const Color fill = kMissingPictureFill, frame = kMissingPictureFrame;
+            hb_js_fill_box(box.xMin, box.yMin, box.width(), box.height(), 0, fill.r, fill.g, fill.b,
+                           fill.a);
             hb_js_stroke_box(box.xMin + t / 2, box.yMin + t / 2, box.width() - t, box.height() - t,
-                             0, t, 0.3, 0, 0.3, 1);
+                             0, t, frame.r, frame.g, frame.b, frame.a);
             return;
         }
         const PixelBox src = sheetFrameSource(img, p->width, p->height);
