@@ -175,6 +175,11 @@ test('a computer plays with the mouse, its wheel and the keyboard', async () => 
     await page.mouse.move(1, 1);
     await page.keyboard.press('Tab');
     assert.notStrictEqual(await page.evaluate(() => window.halfboard.check('expect focus none')), '');
+    // A held Tab goes on walking the buttons and never takes the page's focus off the game.
+    await page.keyboard.down('Tab');
+    await page.keyboard.down('Tab');
+    await page.keyboard.up('Tab');
+    assert.strictEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'game');
 
     await click(play, 'the play button');
     await until(page, 'expect scene gameSites');

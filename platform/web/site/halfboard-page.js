@@ -393,11 +393,17 @@
       ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
     };
     const keyName = (e) => names[e.key] || e.key.toLowerCase();
+    // As in the desktop's window, a held arrow or Tab goes on moving; nothing else repeats.
+    const repeats = new Set(['tab', 'left', 'right', 'up', 'down']);
     const key = (down) => (e) => {
-      if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      const name = keyName(e);
+      // The game's keys never reach the page (Tab would take the focus off the canvas).
+      if (names[e.key]) e.preventDefault();
+      if (e.repeat && !repeats.has(name)) return;
       const handled = Module.ccall('hb_web_key', 'number', ['string', 'number', 'number'],
-        [keyName(e), down ? 1 : 0, e.shiftKey ? 1 : 0]);
-      if (handled || names[e.key]) e.preventDefault();
+        [name, down ? 1 : 0, e.shiftKey ? 1 : 0]);
+      if (handled) e.preventDefault();
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
