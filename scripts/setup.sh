@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, play and test Halfboard.
+# Installs what a fresh Debian 12 machine lacks to build, play and test Halfboard, and the
+# Debian packages named as arguments (scripts/web.sh names what the web build needs).
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libjpeg-dev libmp3lame-dev
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file groff-base
+  "$@"
 )
 
 missing=()

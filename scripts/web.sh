@@ -15,31 +15,17 @@ case "${1:-}" in
   *) echo "usage: bash scripts/web.sh [--build]" >&2; exit 2 ;;
 esac
 
-bash scripts/setup.sh
-missing=()
-for p in emscripten fonttools python3-brotli fontconfig webp chromium; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+web=(emscripten fonttools python3-brotli fontconfig webp chromium)
 # node and npm may come from elsewhere than Debian; Debian's only when there are none.
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq || true
-  $sudo apt-get install -y -qq "${missing[@]}"
-fi
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
+bash scripts/setup.sh "${web[@]}"
 if [ ! -d node_modules/acorn ] || [ ! -d node_modules/playwright-core ] ||
    [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export NODE_PATH=$root/node_modules
 jobs=$(nproc)
-if [ "$jobs" -gt 6 ]; then jobs=6; fi
 
 # The pictures and sounds come from the native build's generators: reuse build/ when it has them.
 if [ ! -e build/pic/.generated ] || [ ! -e build/sound/.generated ]; then
