@@ -58,7 +58,8 @@ ProgramRun runProgram(const std::vector<std::string>& args, Access access) {
             const passwd* nobody = ::getpwnam("nobody");
             const uid_t uid = nobody ? nobody->pw_uid : 65534;
             const gid_t gid = nobody ? nobody->pw_gid : 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
+                ::access(args[0].c_str(), X_OK) != 0) {
                 ::_exit(77);
             }
         }
@@ -377,6 +378,18 @@ void runState(const State& s, bool game) {
     s.make(docs, device);
     const std::string before =
         fs::is_regular_file(docs / settingsName) ? readFile(docs / settingsName) : std::string();
+    // The other user runs a copy of the program from the scratch folder: the build folder may lie
+    // where only its owner can go (a checkout in a private home or temporary folder).
+    std::string program = game ? HB_TEST_GAME : HB_TEST_ENGINE;
+    if (s.access == Access::otherUser) {
+        const fs::path copy = scratch.path() / fs::path(program).filename();
+        std::error_code ec;
+        fs::copy_file(program, copy, ec);
+        if (!ec) {
+            fs::permissions(copy, fs::perms::all, ec);
+            program = copy.string();
+        }
+    }
     ProgramRun r;
     if (game) {
         writeFile(scratch.path() / "start.hbs",
@@ -384,11 +397,11 @@ void runState(const State& s, bool game) {
                   "tap 480 270\nwait 300\noverlay none\n"
                   "setting hasBeenShownInstruction true\n");
         fs::permissions(scratch.path() / "start.hbs", fs::perms::all);
-        r = runProgram({HB_TEST_GAME, "--headless", "--documents", docs.string(), "--script",
+        r = runProgram({program, "--headless", "--documents", docs.string(), "--script",
                         (scratch.path() / "start.hbs").string()},
                        s.access);
     } else {
-        r = runProgram({HB_TEST_ENGINE, "settings", "--documents", docs.string()}, s.access);
+        r = runProgram({program, "settings", "--documents", docs.string()}, s.access);
     }
     // Put the permissions back for the checks and the clean-up.
     fs::permissions(docs, fs::perms::owner_all, fs::perm_options::add);
