@@ -181,22 +181,35 @@ std::vector<DisplayObject*> Events::objectsAt(float x, float y, bool taps) const
     return out;
 }
 
-bool Events::deliverToObject(DisplayObject* object, const TouchEvent& base) {
-    if (object->isRemoved()) return false;
+namespace {
+
+// Offers an event to an object's listeners of one kind until one takes it. Listeners may add or
+// remove listeners, or remove the object, while they run: each is looked up again before it is
+// called, and none is called once the object has gone.
+template <class Event, class Listener>
+bool offerToListeners(DisplayObject* object,
+                      const std::vector<std::pair<ListenerId, Listener>>& listeners, Event& event) {
     std::vector<ListenerId> ids;
-    for (auto& [id, fn] : object->touchListeners_) ids.push_back(id);
+    for (auto& [id, fn] : listeners) ids.push_back(id);
     for (ListenerId id : ids) {
         if (object->isRemoved()) return false;
-        TouchListener fn;
-        for (auto& [lid, f] : object->touchListeners_) {
+        Listener fn;
+        for (auto& [lid, f] : listeners) {
             if (lid == id) fn = f;
         }
         if (!fn) continue;
-        TouchEvent e = base;
-        e.target = object;
-        if (fn(e)) return true;
+        event.target = object;
+        if (fn(event)) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool Events::deliverToObject(DisplayObject* object, const TouchEvent& base) {
+    if (object->isRemoved()) return false;
+    TouchEvent e = base;
+    return offerToListeners(object, object->touchListeners_, e);
 }
 
 bool Events::routeTouch(const TouchEvent& base, bool offerObjects) {
@@ -222,19 +235,7 @@ bool Events::routeTouch(const TouchEvent& base, bool offerObjects) {
 }
 
 bool Events::offerTap(DisplayObject* o, TapEvent& tap) {
-    std::vector<ListenerId> ids;
-    for (auto& [id, fn] : o->tapListeners_) ids.push_back(id);
-    for (ListenerId id : ids) {
-        if (o->isRemoved()) return false;
-        TapListener fn;
-        for (auto& [lid, f] : o->tapListeners_) {
-            if (lid == id) fn = f;
-        }
-        if (!fn) continue;
-        tap.target = o;
-        if (fn(tap)) return true;
-    }
-    return false;
+    return offerToListeners(o, o->tapListeners_, tap);
 }
 
 void Events::dispatchTouch(TouchPhase phase, float x, float y, int touchId) {
