@@ -129,6 +129,7 @@ SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, u
         if (choice.kind == PlayerKind::computer) {
             auto cpu = std::make_unique<ComputerOpponent>(side);
             cpu->player().setSearchDepth(choice.depth);
+            cpu->player().setDifficultyLevel(choice.difficulty);
             if (timeSlices) cpu->setSliceTimes(&result.sliceTimes);
             computers[side] = cpu.get();
             sides[side] = std::move(cpu);
@@ -254,6 +255,8 @@ SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, 
         times.wallMs.insert(times.wallMs.end(), r.sliceTimes.wallMs.begin(),
                             r.sliceTimes.wallMs.end());
     }
+    double cpuSeconds = 0;
+    for (float ms : times.cpuMs) cpuSeconds += ms / 1000.0;
     const Spread cpu = spreadOf(times.cpuMs);
     const Spread wall = spreadOf(times.wallMs);
     char json[768];
@@ -261,9 +264,9 @@ SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, 
                   "{\"games\": %d, \"wins_a\": %ld, \"wins_b\": %ld, \"draws\": %ld, \"plies\": "
                   "%ld, \"slices\": %ld, \"max_slice_ms\": %.3f, \"p99_slice_ms\": %.3f, "
                   "\"max_slice_wall_ms\": %.3f, \"p99_slice_wall_ms\": %.3f, \"nodes\": %llu, "
-                  "\"max_slice_nodes\": %llu, \"errors\": %ld}\n",
+                  "\"max_slice_nodes\": %llu, \"nodes_per_second\": %.0f, \"errors\": %ld}\n",
                   games, winsA, winsB, draws, plies, slices, cpu.max, cpu.p99, wall.max, wall.p99,
-                  nodes, maxSliceNodes, faults);
+                  nodes, maxSliceNodes, cpuSeconds > 0 ? nodes / cpuSeconds : 0.0, faults);
     series.text += json;
     return series;
 }

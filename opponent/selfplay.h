@@ -16,6 +16,8 @@ enum class PlayerKind : int8_t { computer, random, greedy };
 struct SelfPlaySide {
     PlayerKind kind = PlayerKind::computer;
     int depth = 4;  // for the computer
+    // difficultyLevelSetting of the computer: its deeper search in small areas goes to this + 4.
+    int difficulty = 2;
 
     // "ai:D" (D 2..4), "random" or "greedy"; false with a message for anything else.
     static bool parse(const std::string& text, SelfPlaySide& choice, std::string& error);

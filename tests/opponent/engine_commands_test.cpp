@@ -14,7 +14,7 @@ using hb::test::RunResult;
 std::string withoutTimes(const std::string& out) {
     std::string text = out;
     for (const char* key : {"\"max_slice_ms\": ", "\"p99_slice_ms\": ", "\"max_slice_wall_ms\": ",
-                            "\"p99_slice_wall_ms\": "}) {
+                            "\"p99_slice_wall_ms\": ", "\"nodes_per_second\": "}) {
         const size_t at = text.find(key);
         if (at == std::string::npos) continue;
         text.erase(at, text.find(',', at) - at);
@@ -62,6 +62,7 @@ TEST(EngineCommands, BadInputIsRefusedWithStatus2) {
         "selfplay --games 1 --a ai:7",
         "selfplay --games 1 --b human",
         "selfplay --games 0",
+        "selfplay --games 1 --difficulty 5",
         "bench --depth 1",
     };
     for (const char* args : cases) {

@@ -15,6 +15,7 @@ struct Options {
     std::string a = "ai:4";
     std::string b = "random";
     int jobs = 1;
+    int difficulty = 2;
 };
 
 int run(const Options& o) {
@@ -24,6 +25,7 @@ int run(const Options& o) {
         std::cerr << "selfplay: " << error << "\n";
         return 2;
     }
+    a.difficulty = b.difficulty = o.difficulty;
     const hb::SelfPlaySeries series = hb::playSelfPlaySeries(a, b, o.games, o.seed, o.jobs);
     std::cout << series.text;
     if (series.faults.empty()) return 0;
@@ -41,6 +43,10 @@ hb::engine::RegisterCommand selfplayCommand(
                        "Side A: ai:D (the computer at depth D, 2 to 4), random "
                        "or greedy");
         sub.add_option("--b", o->b, "Side B, as side A");
+        sub.add_option("--difficulty", o->difficulty,
+                       "difficultyLevelSetting of the computer sides: their deeper search in "
+                       "small areas goes to it + 4 (the game's default is 2)")
+            ->check(CLI::Range(0, 4));
         sub.add_option("--jobs", o->jobs, "Matches played at once on threads")
             ->check(CLI::Range(1, 256));
         sub.footer(
@@ -51,7 +57,8 @@ hb::engine::RegisterCommand selfplayCommand(
             "(the thread's own, so other programs do not count; wall time where the system has "
             "no such clock), max_slice_wall_ms and p99_slice_wall_ms the wall time, which a "
             "frame's budget is spent in; max_slice_nodes is the largest slice in search nodes, "
-            "free of timing noise. A match past 2000 plies, or a fault of the computer, is an "
+            "free of timing noise; nodes_per_second is the nodes over the slices' CPU time. A "
+            "match past 2000 plies, or a fault of the computer, is an "
             "error "
             "(exit status 1) and left out of the totals.");
         return [o]() { return run(*o); };
