@@ -213,6 +213,14 @@ std::string matchFaults(const SelfPlayResult& r, int number) {
 
 }  // namespace
 
+std::string selfPlayMatchLine(const SelfPlaySide& a, const SelfPlaySide& b, int index,
+                              const SelfPlayResult& r) {
+    return "match " + std::to_string(index + 1) + ": A (" + a.name() + ") side " +
+           std::to_string(r.aSide) + (r.aSide == 2 ? " first" : "") + ", B (" + b.name() +
+           ") side " + std::to_string(3 - r.aSide) + ": " + winnerName(r.winner) + " by " +
+           matchEndName(r.end) + " after " + std::to_string(r.plies) + " plies";
+}
+
 SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, int games,
                                   uint64_t seed, int jobs) {
     std::vector<SelfPlayResult> results(static_cast<size_t>(std::max(games, 0)));
@@ -233,11 +241,7 @@ SelfPlaySeries playSelfPlaySeries(const SelfPlaySide& a, const SelfPlaySide& b, 
     SliceTimes times;
     for (int i = 0; i < games; ++i) {
         const SelfPlayResult& r = results[static_cast<size_t>(i)];
-        series.text += "match " + std::to_string(i + 1) + ": A (" + a.name() + ") side " +
-                       std::to_string(r.aSide) + (r.aSide == 2 ? " first" : "") + ", B (" +
-                       b.name() + ") side " + std::to_string(3 - r.aSide) + ": " +
-                       winnerName(r.winner) + " by " + matchEndName(r.end) + " after " +
-                       std::to_string(r.plies) + " plies\n";
+        series.text += selfPlayMatchLine(a, b, i, r) + "\n";
         const std::string wrong = matchFaults(r, i + 1);
         if (!wrong.empty()) {
             series.faults += wrong;

@@ -54,6 +54,10 @@ SelfPlayResult playSelfPlayMatch(const SelfPlaySide& a, const SelfPlaySide& b, u
 // The seed of match `index` of a series.
 uint64_t selfPlayMatchSeed(uint64_t seed, int index);
 
+// The report's line of match `index` (counted from 0), without its line end.
+std::string selfPlayMatchLine(const SelfPlaySide& a, const SelfPlaySide& b, int index,
+                              const SelfPlayResult& result);
+
 struct SelfPlaySeries {
     std::string text;    // one line per match, then one JSON line with the totals
     std::string faults;  // one line per faulty match; empty when there was none
