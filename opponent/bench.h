@@ -34,12 +34,14 @@ struct BenchResult {
     double nodesPerSecond = 0;
     double maxSliceMs = 0;      // over every pass, in thread CPU time (see SliceTimes)
     double maxSliceWallMs = 0;  // the same slices in wall time
+    std::string actions;        // the action taken on each position, in the notation
 };
 
-// Plays one whole computer turn at the given depth on every bench position, with no match
-// history (no chasing records, no endgame verdict) and the default difficulty level; repeats the
-// list until `minSeconds` have passed, for a steady speed. Returns false with a message for a
-// position that does not parse, or when a pass searches a different number of nodes.
-bool runBench(int depth, double minSeconds, BenchResult& result, std::string& error);
+// Plays one whole computer turn at the given depth and difficulty level on every bench position,
+// with no match history (no chasing records, no endgame verdict); repeats the list until
+// `minSeconds` have passed, for a steady speed. Returns false with a message for a position that
+// does not parse, or when a pass searches a different number of nodes or acts differently.
+bool runBench(int depth, double minSeconds, BenchResult& result, std::string& error,
+              int difficulty = 2);
 
 }  // namespace hb

@@ -93,11 +93,30 @@ TEST(EngineSelfplay, OneLinePerMatchAndTotalsThatDoNotDependOnThreads) {
 }
 
 TEST(EngineBench, NodeCountIsTheSearchFingerprint) {
-    // Changes only when the search's behaviour does; a commit that changes it says so.
-    const RunResult r = runEngine("bench --depth 2 --seconds 0");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Nodes searched: 1348\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Nodes/second: "), std::string::npos) << r.out;
+    // The node counts change only when the search's behaviour does, and a commit that changes
+    // them says so; the actions change only when the computer's choices do. Depth 4 runs the
+    // deeper search in small areas, to depth 6 and 4 at difficulty 2 and to 7 and 5 at 3.
+    struct Case {
+        const char* args;
+        const char* nodes;
+        const char* actions;
+    } cases[] = {
+        {"--depth 2", "1348",
+         "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 ?a4 ?f2 d2-e2 c1xc2 ?f1 e2xe1 d3xc3 e1xe2"},
+        {"--depth 4", "357859",
+         "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 c1-b1 ?f2 d2-d1 c1xc2 ?e4 e2xe1 d3xc3 e1xe2"},
+        {"--depth 4 --difficulty 3", "397311",
+         "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 ?a4 ?f2 d2-d1 c1xc2 ?e4 e2xe1 d3xc3 e1xe2"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runEngine(std::string("bench --seconds 0 ") + c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("Nodes searched: ") + c.nodes + "\n"), std::string::npos)
+            << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(std::string("Actions: ") + c.actions + "\n"), std::string::npos)
+            << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find("Nodes/second: "), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

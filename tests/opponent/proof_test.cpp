@@ -191,5 +191,37 @@ TEST(Proof, SelfPlaySeriesBeginAsRecorded) {
     }
 }
 
+// The positions in which the first matches of two series end: every choice of both computers over
+// a few hundred turns, the deeper search in small areas at difficulty 2 and 3 included.
+TEST(Proof, ShortSeriesEndsInThePinnedPositions) {
+    struct Case {
+        int difficulty;
+        int index;
+        const char* finalPosition;
+    } cases[] = {
+        {2, 0, ".r.k...r/n..p..../.R.a.a../.....e.n r p=r"},
+        {2, 1, ".rn.n..a/Cp...AA./..PR...N/.P...PER b"},
+        {2, 2, ".ppA...E/.a.AR.../.n...EK./.......P b"},
+        {2, 3, "CN.R.P../.a..PAA./..K...R./..e.p..n b"},
+        {3, 0, "Epk..e.c/..p...a./.e..a..A/.p..P.N. r p=r"},
+        {3, 1, "r.n..n.p/.R..EA.a/.PPN.AN./...C..R. b"},
+        {3, 2, "..p..a.R/.....p../....A.ER/.....K.e b"},
+        {3, 3, "...e..../r....E.p/..K..R../a..A.... b"},
+    };
+    SelfPlaySide a, b;
+    std::string error;
+    ASSERT_TRUE(SelfPlaySide::parse("ai:4", a, error) && SelfPlaySide::parse("ai:4", b, error));
+    for (const Case& c : cases) {
+        a.difficulty = b.difficulty = c.difficulty;
+        const SelfPlayResult r = playSelfPlayMatch(a, b, 7, c.index, false);
+        if (writing()) {
+            std::printf("        {%d, %d, \"%s\"},\n", c.difficulty, c.index,
+                        r.finalPosition.c_str());
+            continue;
+        }
+        EXPECT_EQ(r.finalPosition, c.finalPosition) << c.difficulty << " " << c.index;
+    }
+}
+
 }  // namespace
 }  // namespace hb
