@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "opponent/evaluation.h"
+#include "opponent/make_move.h"
 #include "opponent/move_gen.h"
 
 namespace hb {
@@ -94,35 +95,98 @@ int64_t horizonNode(SearchContext& ctx, int maxDepth, int depth, bool afterPass,
     return best;
 }
 
+// One node of the search: the side to move and what it compares its values by.
+struct Node {
+    bool computerToMove;
+    int turn;           // the node's currentPlayTurn, given back after every child
+    int64_t openBound;  // best before any child is valued
+
+    explicit Node(const BoardTable& b)
+        : computerToMove(b.currentPlayerPieceColor == b.player2PieceColor),
+          turn(b.currentPlayTurn),
+          openBound(computerToMove ? -infiniteScore : infiniteScore) {}
+
+    // Larger for the computer, smaller for the player; a value of infinite magnitude never.
+    bool better(int64_t value, int64_t than) const {
+        if (isInfinite(value)) return false;
+        return computerToMove ? value > than : value < than;
+    }
+    int64_t lost(int depth) const {
+        return computerToMove ? -(winScore - depth) : winScore - depth;
+    }
+};
+
+template <bool trimmed>
+int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
+               int prevCol);
+
+// A pass: the turn to the other side, one more piece counted uncovered while the child is
+// searched. The previous cell stays the node's.
+template <bool trimmed>
+int64_t searchPass(SearchContext& ctx, const Node& node, int maxDepth, int depth, int prevRow,
+                   int prevCol) {
+    BoardTable& b = ctx.board;
+    ++ctx.nodes;
+    fast::switchTurn(b);
+    b.uncoveredPieceCount += 1;
+    const int64_t v = search<trimmed>(ctx, maxDepth, depth + 1, true, prevRow, prevCol);
+    b.uncoveredPieceCount -= 1;
+    fast::switchTurn(b, node.turn);
+    return v;
+}
+
+// A step or capture made, valued and taken back. At the horizon it is valued on the bitboards
+// alone: its material, less the mover when it lands where it can be taken (the cells would read
+// the same). Deeper the other side's reply is searched; the trimmed search's previous cell
+// becomes the move's destination.
+template <bool trimmed>
+int64_t searchMove(SearchContext& ctx, const Node& node, const Move& m, int maxDepth, int depth,
+                   int prevRow, int prevCol) {
+    BoardTable& b = ctx.board;
+    const int f = cellIndex(m.rowBefore, m.colBefore), t = cellIndex(m.rowAfter, m.colAfter);
+    ++ctx.nodes;
+    if (maxDepth - depth <= 0) {
+        const Cell& from = b.at(m.rowBefore, m.colBefore);
+        const Cell& to = b.at(m.rowAfter, m.colAfter);
+        const bool capture = !m.isNoProgressMove;
+        const int64_t gain = !capture ? 0 : node.computerToMove ? to.pieceScore : -to.pieceScore;
+        ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, capture, to.pieceColor,
+                            to.pieceName);
+        int64_t value = b.totalScore + gain;
+        if (findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none) {
+            value += node.computerToMove ? -from.pieceScore : from.pieceScore;
+        }
+        ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, capture, to.pieceColor,
+                            to.pieceName);
+        return value;
+    }
+    const fast::MoveUndo undo = fast::makeMove(b, f, t, fast::MoveBookkeeping::capture, &ctx.bits);
+    fast::switchTurn(b);
+    const int64_t value =
+        trimmed ? search<trimmed>(ctx, maxDepth, depth + 1, false, m.rowAfter, m.colAfter)
+                : search<trimmed>(ctx, maxDepth, depth + 1, false, prevRow, prevCol);
+    fast::switchTurn(b, node.turn);
+    fast::unmakeMove(b, undo, &ctx.bits);
+    return value;
+}
+
 template <bool trimmed>
 int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                int prevCol) {
     BoardTable& b = ctx.board;
-    const bool computerToMove = b.currentPlayerPieceColor == b.player2PieceColor;
-    const int nodeTurn = b.currentPlayTurn;
-    const int64_t openBound = computerToMove ? -infiniteScore : infiniteScore;
-    int64_t best = openBound;
-    auto better = [computerToMove](int64_t value, int64_t than) {
-        if (isInfinite(value)) return false;
-        return computerToMove ? value > than : value < than;
-    };
-    auto pass = [&]() {
-        ++ctx.nodes;
-        fast::switchTurn(b);
-        b.uncoveredPieceCount += 1;
-        const int64_t v = search<trimmed>(ctx, maxDepth, depth + 1, true, prevRow, prevCol);
-        b.uncoveredPieceCount -= 1;
-        fast::switchTurn(b, nodeTurn);
-        return v;
-    };
+    const Node node(b);
+    const bool atHorizon = maxDepth - depth <= 0;
+    const bool passOpen = b.uncoveredPieceCount < boardCells;
+    // The player's replies at depth 2 write childConnectionScore as the best one improves.
+    const bool connectionNode = !node.computerToMove && depth == 2 && ctx.useConnectionScore;
 
-    // Step 1. The side's steps and captures.
-    if (maxDepth - depth <= 0 && !(!computerToMove && depth == 2 && ctx.useConnectionScore)) {
+    if (atHorizon && !connectionNode) {
         return horizonNode<trimmed>(ctx, maxDepth, depth, afterPass, prevRow, prevCol,
-                                    computerToMove);
+                                    node.computerToMove);
     }
 
-    // The trimmed search lists only the moves it lets through.
+    // Step 1. The side's steps and captures; the trimmed search lists only those it lets
+    // through.
     MoveList list;
     bool anyMove;
     if constexpr (trimmed) {
@@ -132,80 +196,37 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
         anyMove = listMoves<false>(b, ctx.bits, list);
     }
 
-    // Step 2. Nothing to step or capture: lost when nothing is left to uncover, else pass.
+    // Step 2. No step or capture: lost when nothing is left to uncover, else pass.
     if (!anyMove) {
         int64_t value;
-        if (b.uncoveredPieceCount >= boardCells) {
-            value = computerToMove ? -(winScore - depth) : winScore - depth;
-        } else if (afterPass || maxDepth - depth <= 0) {
-            value = horizonValue(ctx, b, afterPass, computerToMove);
+        if (!passOpen) {
+            value = node.lost(depth);
+        } else if (afterPass || atHorizon) {
+            value = horizonValue(ctx, b, afterPass, node.computerToMove);
         } else {
-            value = pass();
+            value = searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow, prevCol);
         }
-        return isInfinite(value) ? openBound : value;
+        return isInfinite(value) ? node.openBound : value;
     }
 
+    int64_t best = node.openBound;
     // Step 3. The pass comes first while anything is covered.
-    if (b.uncoveredPieceCount < boardCells) {
+    if (passOpen) {
         const int64_t value =
-            maxDepth - depth <= 0 ? horizonValue(ctx, b, afterPass, computerToMove) : pass();
-        if (better(value, best)) best = value;
+            atHorizon ? horizonValue(ctx, b, afterPass, node.computerToMove)
+                      : searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow, prevCol);
+        if (node.better(value, best)) best = value;
     }
 
     // Step 4. Every move in list order, made and taken back in place.
-    const PieceColor opponentColor = b.currentOppositePieceColor;
     for (int i = 0; i < list.totalCount; ++i) {
         const Move& m = list.moves[i];
-        const int f = cellIndex(m.rowBefore, m.colBefore), t = cellIndex(m.rowAfter, m.colAfter);
-        Cell& from = b.at(m.rowBefore, m.colBefore);
-        Cell& to = b.at(m.rowAfter, m.colAfter);
-        const bool capture = !m.isNoProgressMove;
-        const PieceColor moverColor = from.pieceColor;
-        const PieceKind moverKind = from.pieceName;
-        const PieceColor victimColor = to.pieceColor;
-        const PieceKind victimKind = to.pieceName;
-        const int64_t gain = !capture ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
-        ++ctx.nodes;
-
-        int64_t value;
-        if (maxDepth - depth <= 0) {
-            // At the horizon the move is valued on the bitboards alone: its material, less the
-            // mover when it lands where it can be taken. The cells would read the same.
-            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
-            value = b.totalScore + gain;
-            if (findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none) {
-                value += computerToMove ? -from.pieceScore : from.pieceScore;
-            }
-            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
-        } else {
-            const fast::PieceFields saved = fast::savePiece(to);
-            fast::copyPiece(to, from);
-            from.pieceColor = pieceColorNone;
-            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
-            if (capture) b.deadPiecesCount[opponentColor] += 1;
-            b.totalScore += gain;
-
-            fast::switchTurn(b);
-            if constexpr (trimmed) {
-                value = search<trimmed>(ctx, maxDepth, depth + 1, false, m.rowAfter, m.colAfter);
-            } else {
-                value = search<trimmed>(ctx, maxDepth, depth + 1, false, prevRow, prevCol);
-            }
-            fast::switchTurn(b, nodeTurn);
-
-            b.totalScore -= gain;
-            if (capture) b.deadPiecesCount[opponentColor] -= 1;
-            ctx.bits.toggleMove(f, t, moverColor, moverKind, capture, victimColor, victimKind);
-            fast::copyPiece(from, to);
-            fast::restorePiece(to, saved);
-        }
-
-        if (better(value, best)) {
-            best = value;
-            if (!computerToMove && depth == 2 && ctx.useConnectionScore) {
-                ctx.childConnectionScore = getAllPiecesConnectionScore(
-                    b, 0, 0, m.isNoProgressMove, 0, false, ctx.chaseOppositeWeakPiecesFirst);
-            }
+        const int64_t value = searchMove<trimmed>(ctx, node, m, maxDepth, depth, prevRow, prevCol);
+        if (!node.better(value, best)) continue;
+        best = value;
+        if (connectionNode) {
+            ctx.childConnectionScore = getAllPiecesConnectionScore(
+                b, 0, 0, m.isNoProgressMove, 0, false, ctx.chaseOppositeWeakPiecesFirst);
         }
     }
 
@@ -217,24 +238,16 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
 
 int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
-#ifndef NDEBUG
-    const BoardTable before = ctx.board;
-#endif
+    const fast::BoardUnchanged guard(ctx.board, "fullSearch");
     ctx.bits.compute(ctx.board);
-    const int64_t value = search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
-    assert(ctx.board == before && "fullSearch must leave the board as it found it");
-    return value;
+    return search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
 }
 
 int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
-#ifndef NDEBUG
-    const BoardTable before = ctx.board;
-#endif
+    const fast::BoardUnchanged guard(ctx.board, "trimSearch");
     ctx.bits.compute(ctx.board);
-    const int64_t value = search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
-    assert(ctx.board == before && "trimSearch must leave the board as it found it");
-    return value;
+    return search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
 }
 
 void clearThreatRecords(BoardTable& board) {
@@ -267,13 +280,12 @@ void propagateThreats(SearchContext& ctx, int maxDepth, int depth) {
         }
         if (maxDepth - depth > 0) {
             // The player moves again at once: no side switch and no capture bookkeeping.
-            const fast::PieceFields saved = fast::savePiece(to);
-            fast::copyPiece(to, from);
-            from.pieceColor = pieceColorNone;
+            const fast::MoveUndo undo =
+                fast::makeMove(b, m.rowBefore, m.colBefore, m.rowAfter, m.colAfter,
+                               fast::MoveBookkeeping::piecesOnly);
             ++ctx.nodes;
             propagateThreats(ctx, maxDepth, depth + 1);
-            fast::copyPiece(from, to);
-            fast::restorePiece(to, saved);
+            fast::unmakeMove(b, undo);
         }
     }
 }

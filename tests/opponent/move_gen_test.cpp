@@ -3,6 +3,7 @@
 
 #include "fixtures.h"
 #include "opponent/bitboards.h"
+#include "opponent/make_move.h"
 #include "opponent/move_gen.h"
 #include "rules/moves.h"
 
@@ -70,10 +71,15 @@ TEST(SearchMoveRules, BitboardsFollowMovesMadeAndTakenBack) {
     Random rng(99);
     for (int round = 0; round < 300; ++round) {
         BoardTable b = test::position(test::randomPositionText(rng, 20, 15 + round % 40));
+        const BoardTable start = b;
         BoardBits bits;
         bits.compute(b);
-        // A random line of moves of alternating sides, made as the search makes them.
-        for (int ply = 0; ply < 12; ++ply) {
+        // A random line of moves of alternating sides, made as the search makes them, then taken
+        // back: the cells, the counts and the material as they were, the bitboards in step.
+        fast::MoveUndo undo[12];
+        int turns[12];
+        int made = 0;
+        for (; made < 12; ++made) {
             const std::string where = formatPosition(b);
             expectSameAsCells(b, bits, where);
             if (HasFatalFailure()) return;
@@ -81,15 +87,19 @@ TEST(SearchMoveRules, BitboardsFollowMovesMadeAndTakenBack) {
             fast::listPossibleMoves(b, moves);
             if (moves.totalCount == 0) break;
             const fast::Move& m = moves.moves[rng.random(moves.totalCount) - 1];
-            Cell& from = b.at(m.rowBefore, m.colBefore);
-            Cell& to = b.at(m.rowAfter, m.colAfter);
-            bits.toggleMove(cellIndex(m.rowBefore, m.colBefore), cellIndex(m.rowAfter, m.colAfter),
-                            from.pieceColor, from.pieceName, !m.isNoProgressMove, to.pieceColor,
-                            to.pieceName);
-            fast::copyPiece(to, from);
-            from.pieceColor = pieceColorNone;
+            turns[made] = b.currentPlayTurn;
+            undo[made] = fast::makeMove(b, m.rowBefore, m.colBefore, m.rowAfter, m.colAfter,
+                                        fast::MoveBookkeeping::capture, &bits);
             fast::switchTurn(b);
         }
+        while (made > 0) {
+            --made;
+            fast::switchTurn(b, turns[made]);
+            fast::unmakeMove(b, undo[made], &bits);
+            expectSameAsCells(b, bits, formatPosition(b));
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(b == start) << formatPosition(start);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "opponent/evaluation.h"
+#include "opponent/make_move.h"
 #include "opponent/move_gen.h"
 #include "opponent/search.h"
 
@@ -308,8 +309,8 @@ TEST(Search, EverySearchLeavesTheBoardAsItFoundIt) {
         fast::listPossibleMoves(b, moves);
         if (moves.totalCount > 0) {
             const fast::Move& m = moves.moves[rng.random(moves.totalCount) - 1];
-            fast::copyPiece(b.at(m.rowAfter, m.colAfter), b.at(m.rowBefore, m.colBefore));
-            b.at(m.rowBefore, m.colBefore).pieceColor = pieceColorNone;
+            fast::makeMove(b, m.rowBefore, m.colBefore, m.rowAfter, m.colAfter,
+                           fast::MoveBookkeeping::piecesOnly);
         }
         hb::fast::switchTurn(b);
         const BoardTable before = b;
