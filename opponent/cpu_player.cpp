@@ -7,6 +7,7 @@
 
 #include "opponent/assessment.h"
 #include "opponent/evaluation.h"
+#include "opponent/make_move.h"
 #include "opponent/move_gen.h"
 #include "opponent/uncover.h"
 #include "rules/board.h"
@@ -136,280 +137,325 @@ bool CpuPlayer::movesBackToLastOrigin(int rb, int cb, int ra, int ca) const {
     return board_.at(rb, cb).pieceIndex == from.pieceIndex && ra == from.row && ca == from.col;
 }
 
-void CpuPlayer::assessCandidate(const MatchView& view) {
-    BoardTable& b = board_;
-    CpuTurnState& st = state_;
-    const Candidate cand = st.positions.at(st.positions.index);
-    const MoveKind kind = cand.isNoProgressMove;
-    const bool isMove = kind != MoveKind::uncover;
-    const bool isStep = kind == MoveKind::step;
-    const bool isCapture = kind == MoveKind::capture;
-    const int orow = cand.rowBefore, ocol = cand.colBefore;
-    const int drow = cand.rowAfter, dcol = cand.colAfter;
-    const int forbid = view.forbidChasingSteps();
-
+// One candidate on its way through the assessment: what it is, what has been found out about it
+// and what the steps hand each other.
+struct CpuPlayer::CandidateWork {
+    Candidate cand;
+    MoveKind kind = MoveKind::uncover;
+    bool isMove = false;
+    bool isStep = false;
+    bool isCapture = false;
+    int orow = 0, ocol = 0, drow = 0, dcol = 0;
     Assessment a;
-    a.kind = kind;
-    a.rowBefore = cand.rowBefore;
-    a.colBefore = cand.colBefore;
     CandidateTrace trace;
-    trace.candidate = cand;
-    trace.uncoverPhase = st.forCoveredPieces;
-    trace.alphaBefore = st.alpha;
-    auto record = [&](CandidateOutcome outcome, int tieRule, int discardRule) {
-        if (!trace_) return;
-        trace.assessment = a;
-        trace.outcome = outcome;
-        trace.tieRule = tieRule;
-        trace.discardRule = discardRule;
-        trace_->push_back(trace);
-    };
-
-    // 1. Preliminaries.
-    b.totalScore = 0;
-    if (isMove) {
-        a.beforeInFreeArea = isInFreeArea(b, orow, ocol);
-        a.afterInFreeArea = isInFreeArea(b, drow, dcol);
-    }
+    // Step 1: which search and how deep.
     bool trimmed = false;
-    int depth = searchDepth_;
-    if (isMove && searchDepth_ == 4 && faceUpCount(b) > 0 && anyCovered(b)) {
-        const int area = b.at(orow, ocol).areaIndex;
-        if (area >= 1 && area < maxAreas && b.player1AreaCount[area] >= 1) {
-            if (b.areaCount[area] <= 4) {
-                trimmed = true;
-                depth = difficultyLevelSetting_ + 4;
-            } else if (b.areaCount[area] <= 6) {
-                trimmed = true;
-                depth = difficultyLevelSetting_ + 2;
-            }
-        }
-    }
-    a.chasingCount = isMove ? view.predictChasingCount(b, orow, ocol, drow, dcol) : 0;
-    a.moveBackToPreviousPosition =
-        a.chasingCount > 0 && movesBackToLastOrigin(orow, ocol, drow, dcol);
-    if (!st.hasBestDestination() && a.chasingCount < forbid) {
-        // Whatever follows, the turn ends with some action.
-        st.rowBefore = cand.rowBefore;
-        st.colBefore = cand.colBefore;
-        st.rowAfter = cand.rowAfter;
-        st.colAfter = cand.colAfter;
-        st.isNoProgressMove = kind;
-        st.chasingCount = a.chasingCount;
-    }
-    if (a.chasingCount >= forbid) {
-        record(CandidateOutcome::chasingLimit, 0, 0);
-        return;
-    }
-
+    int depth = 0;
+    // Step 3.
+    int capturedScore = 0;
+    bool threatGuarded = true;
+    bool enterNonFree = false;
+    int huntingResult = inHuntingModeCheckResultNone;
+    fast::MoveUndo undo{};
+    // Steps 4 and 5.
     int discardRule = 0;
     bool leaving = false;
-    if (!isMove) {
+    int tieRule = 0;
+};
+
+void CpuPlayer::assessCandidate(const MatchView& view) {
+    CandidateWork w;
+    w.cand = state_.positions.at(state_.positions.index);
+    w.kind = w.cand.isNoProgressMove;
+    w.isMove = w.kind != MoveKind::uncover;
+    w.isStep = w.kind == MoveKind::step;
+    w.isCapture = w.kind == MoveKind::capture;
+    w.orow = w.cand.rowBefore;
+    w.ocol = w.cand.colBefore;
+    w.drow = w.cand.rowAfter;
+    w.dcol = w.cand.colAfter;
+    w.a.kind = w.kind;
+    w.a.rowBefore = w.cand.rowBefore;
+    w.a.colBefore = w.cand.colBefore;
+    w.trace.candidate = w.cand;
+    w.trace.uncoverPhase = state_.forCoveredPieces;
+    w.trace.alphaBefore = state_.alpha;
+
+    if (!preliminaries(view, w)) {
+        record(w, CandidateOutcome::chasingLimit);
+        return;
+    }
+    if (!w.isMove) {
         // 2. An uncover candidate is worth its possibleScore.
-        a.value = cand.possibleScore;
+        w.a.value = w.cand.possibleScore;
     } else {
-        // 3. A step or capture, assessed on the live board.
-#ifndef NDEBUG
-        const BoardTable before = b;
-#endif
-        Cell& o = b.at(orow, ocol);
-        Cell& d = b.at(drow, dcol);
-        const PieceColor playerColor = b.player1PieceColor;
-        a.protectionBefore = getProtectionScore(b, orow, ocol, true);
-        a.movingKind = o.pieceName;
-        a.movingScore = o.pieceScore;
-        a.inDangerousPosition = fast::findThreateningPiece(b, orow, ocol) != PieceKind::none &&
-                                (a.protectionBefore == 0 || a.movingKind == PieceKind::king ||
-                                 a.movingKind == PieceKind::cannon);
-        if (isStep && a.chasingCount > 0) {
-            int r, c;
-            if (view.playerLastMoveCell(r, c) && fast::onBoard(r, c)) {
-                a.ifChasedPieceInFreeArea = isInFreeArea(b, r, c);
+        const fast::BoardUnchanged guard(board_, "the assessment of a candidate");
+        applyAndSearch(view, w);
+        correct(view, w);
+        takeBack(w);
+        writeOffExposedCapture(w);
+        if (w.discardRule != 0) w.a.value = state_.alpha - 1;
+    }
+    const bool take = compareWithBest(w);
+    record(w,
+           take ? CandidateOutcome::taken
+                : (w.discardRule != 0 ? CandidateOutcome::discarded : CandidateOutcome::notBetter));
+}
+
+void CpuPlayer::record(CandidateWork& w, CandidateOutcome outcome) {
+    if (!trace_) return;
+    w.trace.assessment = w.a;
+    w.trace.outcome = outcome;
+    w.trace.tieRule = w.tieRule;
+    w.trace.discardRule = w.discardRule;
+    trace_->push_back(w.trace);
+}
+
+// 1. Preliminaries. False when the candidate's chasing count reaches the limit: it is not valued.
+bool CpuPlayer::preliminaries(const MatchView& view, CandidateWork& w) {
+    BoardTable& b = board_;
+    CpuTurnState& st = state_;
+    Assessment& a = w.a;
+    b.totalScore = 0;
+    if (w.isMove) {
+        a.beforeInFreeArea = isInFreeArea(b, w.orow, w.ocol);
+        a.afterInFreeArea = isInFreeArea(b, w.drow, w.dcol);
+    }
+    w.depth = searchDepth_;
+    if (w.isMove && searchDepth_ == 4 && faceUpCount(b) > 0 && anyCovered(b)) {
+        // The deeper search in small areas.
+        const int area = b.at(w.orow, w.ocol).areaIndex;
+        if (area >= 1 && area < maxAreas && b.player1AreaCount[area] >= 1) {
+            if (b.areaCount[area] <= 4) {
+                w.trimmed = true;
+                w.depth = difficultyLevelSetting_ + 4;
+            } else if (b.areaCount[area] <= 6) {
+                w.trimmed = true;
+                w.depth = difficultyLevelSetting_ + 2;
             }
         }
-        a.capturedKind = isCapture ? d.pieceName : PieceKind::none;
-        const int capturedScore = isCapture ? d.pieceScore : 0;
-        if (isCapture) {
-            b.deadPiecesCount[playerColor] += 1;
-            b.totalScore += capturedScore;
-        }
-        a.hasThreatRecord = o.threatenedRow != 0;
-        a.threatenedDepth = o.threatenedDepth;
-        a.threatenedScore = o.threatenedScore;
+    }
+    const int forbid = view.forbidChasingSteps();
+    a.chasingCount = w.isMove ? view.predictChasingCount(b, w.orow, w.ocol, w.drow, w.dcol) : 0;
+    a.moveBackToPreviousPosition =
+        a.chasingCount > 0 && movesBackToLastOrigin(w.orow, w.ocol, w.drow, w.dcol);
+    if (!st.hasBestDestination() && a.chasingCount < forbid) {
+        // Whatever follows, the turn ends with some action.
+        st.rowBefore = w.cand.rowBefore;
+        st.colBefore = w.cand.colBefore;
+        st.rowAfter = w.cand.rowAfter;
+        st.colAfter = w.cand.colAfter;
+        st.isNoProgressMove = w.kind;
+        st.chasingCount = a.chasingCount;
+    }
+    return a.chasingCount < forbid;
+}
 
-        // Is the moving piece's threat covered by another own piece?
-        bool threatGuarded = true;
-        if (anyCovered(b) && a.hasThreatRecord && o.threatenedName != PieceKind::cannon &&
-            (isStep || drow != o.threatenedRow || dcol != o.threatenedCol)) {
-            threatGuarded = false;
-            const int gr = o.threatenedDepth == 2 ? orow : o.threatenedRow;
-            const int gc = o.threatenedDepth == 2 ? ocol : o.threatenedCol;
-            const CellPos attacker = findPieceCell(b, playerColor, o.threatenedPieceIndex);
-            for (int k : {2, 3, 0, 1}) {
-                const int r = gr + fast::dirRow[k], c = gc + fast::dirCol[k];
-                if (!attacker.isSet() || !fast::onBoard(r, c) || (r == orow && c == ocol)) continue;
-                if (b.at(r, c).pieceColor == b.player2PieceColor &&
-                    fast::canCaptureByRank(b, r, c, attacker.row, attacker.col)) {
-                    threatGuarded = true;
-                    break;
-                }
+// 3. A step or capture on the live board: its measures before and after, then the search of the
+// position after it, the player to move. The candidate stays applied.
+void CpuPlayer::applyAndSearch(const MatchView& view, CandidateWork& w) {
+    BoardTable& b = board_;
+    Assessment& a = w.a;
+    const int orow = w.orow, ocol = w.ocol, drow = w.drow, dcol = w.dcol;
+    Cell& o = b.at(orow, ocol);
+    Cell& d = b.at(drow, dcol);
+    const PieceColor playerColor = b.player1PieceColor;
+
+    // 3.1 to 3.3.
+    a.protectionBefore = getProtectionScore(b, orow, ocol, true);
+    a.movingKind = o.pieceName;
+    a.movingScore = o.pieceScore;
+    a.inDangerousPosition = fast::findThreateningPiece(b, orow, ocol) != PieceKind::none &&
+                            (a.protectionBefore == 0 || a.movingKind == PieceKind::king ||
+                             a.movingKind == PieceKind::cannon);
+    if (w.isStep && a.chasingCount > 0) {
+        int r, c;
+        if (view.playerLastMoveCell(r, c) && fast::onBoard(r, c)) {
+            a.ifChasedPieceInFreeArea = isInFreeArea(b, r, c);
+        }
+    }
+    a.capturedKind = w.isCapture ? d.pieceName : PieceKind::none;
+    w.capturedScore = w.isCapture ? d.pieceScore : 0;
+    a.hasThreatRecord = o.threatenedRow != 0;
+    a.threatenedDepth = o.threatenedDepth;
+    a.threatenedScore = o.threatenedScore;
+
+    // 3.4 Is the moving piece's threat covered by another own piece?
+    if (anyCovered(b) && a.hasThreatRecord && o.threatenedName != PieceKind::cannon &&
+        (w.isStep || drow != o.threatenedRow || dcol != o.threatenedCol)) {
+        w.threatGuarded = false;
+        const int gr = o.threatenedDepth == 2 ? orow : o.threatenedRow;
+        const int gc = o.threatenedDepth == 2 ? ocol : o.threatenedCol;
+        const CellPos attacker = findPieceCell(b, playerColor, o.threatenedPieceIndex);
+        for (int k : {2, 3, 0, 1}) {
+            const int r = gr + fast::dirRow[k], c = gc + fast::dirCol[k];
+            if (!attacker.isSet() || !fast::onBoard(r, c) || (r == orow && c == ocol)) continue;
+            if (b.at(r, c).pieceColor == b.player2PieceColor &&
+                fast::canCaptureByRank(b, r, c, attacker.row, attacker.col)) {
+                w.threatGuarded = true;
+                break;
             }
         }
-        const bool enterNonFree =
-            !threatGuarded && !a.afterInFreeArea && o.threatenedDepth <= 3 && a.beforeInFreeArea;
+    }
+    // 3.5
+    w.enterNonFree =
+        !w.threatGuarded && !a.afterInFreeArea && o.threatenedDepth <= 3 && a.beforeInFreeArea;
 
-        // Apply the candidate.
-        const fast::PieceFields saved = fast::savePiece(d);
-        fast::copyPiece(d, o);
-        o.pieceColor = pieceColorNone;
+    // 3.6 Apply the candidate; a capture counts the player's piece dead and its value gained.
+    w.undo = fast::makeMove(b, orow, ocol, drow, dcol, fast::MoveBookkeeping::capture);
 
-        a.protectionAfter = getProtectionScore(b, drow, dcol, false);
-        a.duplicated = isStep && cache_.checkRecentPosition(b, true);
-        int huntingResult = inHuntingModeCheckResultNone;
-        if (fast::findThreateningPiece(b, drow, dcol) != PieceKind::none) {
-            if (b.uncoveredPieceCount >= boardCells && (b.deadPiecesCount[pieceColorRed] >= 11 ||
-                                                        b.deadPiecesCount[pieceColorBlack] >= 11)) {
-                // How would the exchange on the destination leave the endgame?
-                copyBoardTable(b, scratch_, true, true, false);
-                simulateCapturesOnSquare(scratch_, drow, dcol);
-                huntingResult =
-                    view.checkHuntingMode(scratch_, b.player2PieceColor, b.player1PieceColor);
-                if (huntingResult == inHuntingModeCheckResultPlayerWin) a.protectionAfter = 0;
-            }
-            a.isDangerousMove = a.protectionAfter <= a.protectionBefore;
+    // 3.7 to 3.9
+    a.protectionAfter = getProtectionScore(b, drow, dcol, false);
+    a.duplicated = w.isStep && cache_.checkRecentPosition(b, true);
+    if (fast::findThreateningPiece(b, drow, dcol) != PieceKind::none) {
+        if (b.uncoveredPieceCount >= boardCells &&
+            (b.deadPiecesCount[pieceColorRed] >= 11 || b.deadPiecesCount[pieceColorBlack] >= 11)) {
+            // How would the exchange on the destination leave the endgame?
+            copyBoardTable(b, scratch_, true, true, false);
+            simulateCapturesOnSquare(scratch_, drow, dcol);
+            w.huntingResult =
+                view.checkHuntingMode(scratch_, b.player2PieceColor, b.player1PieceColor);
+            if (w.huntingResult == inHuntingModeCheckResultPlayerWin) a.protectionAfter = 0;
         }
-        const bool chaseWeak = view.chaseOppositeWeakPiecesFirst();
-        a.connection = getAllPiecesConnectionScore(b, drow, dcol, isStep, capturedScore,
-                                                   a.isDangerousMove, chaseWeak);
-        a.mobility = getAllPiecesMobilityScore(b);
-
-        fast::switchTurn(b);
-        search_.useConnectionScore = view.useConnectionScore();
-        search_.chaseOppositeWeakPiecesFirst = chaseWeak;
-        if (search_.useConnectionScore) search_.childConnectionScore = a.connection;
-        a.value = trimmed ? trimSearch(search_, depth, 2, false, drow, dcol)
-                          : fullSearch(search_, depth, 2, false, drow, dcol);
-        if (search_.useConnectionScore && isStep) a.connection = search_.childConnectionScore;
-        st.childConnectionScore = search_.childConnectionScore;
-
-        // 4. Corrections, the player still to move.
-        a.value -= 100 * a.chasingCount;
-        if (isCapture && a.movingKind == PieceKind::pawn && a.capturedKind == PieceKind::king &&
-            a.isDangerousMove) {
-            a.value += b.pawnMultiple[b.currentPlayerPieceColor];
-        }
-        if (a.isDangerousMove && isStep &&
-            (!a.inDangerousPosition || huntingResult == inHuntingModeCheckResultPlayerWin)) {
-            a.value -= d.pieceScore;
-        }
-        if (view.huntingModeResult() == inHuntingModeCheckResultPlayerWin && isStep &&
-            !a.isDangerousMove) {
-            for (int k : {2, 3, 0, 1}) {
-                const int r = orow + fast::dirRow[k], c = ocol + fast::dirCol[k];
-                if (!fast::onBoard(r, c)) continue;
-                const Cell& x = b.at(r, c);
-                if (x.pieceColor == b.currentPlayerPieceColor && x.pieceRank < d.pieceRank) {
-                    a.connection = std::max(a.connection, getAllPiecesConnectionScore(
-                                                              b, r, c, true, 0, false, chaseWeak));
-                    break;
-                }
-            }
-        }
-
-        if (st.alpha != -infiniteScore) {
-            discardRule = discardRuleFor(a, st);
-        } else if (isStep && a.chasingCount > 0 && a.ifChasedPieceInFreeArea) {
-            // The first valued candidate: a chase towards a free area is worth no more than
-            // uncovering, and nothing when it repeats itself.
-            if (a.duplicated || a.moveBackToPreviousPosition) {
-                discardRule = 6;
-            } else if (anyCovered(b) && st.noMoveScore < a.value) {
-                a.value = st.noMoveScore;
-            } else {
-                a.value -= 200;
-            }
-        }
-
-        // Free areas. A discarded candidate stays out of reach of the later corrections.
-        if (discardRule == 0 && isStep && !a.isDangerousMove) {
-            if (!a.beforeInFreeArea && a.afterInFreeArea && !threatGuarded) {
-                a.value += 100;
-                leaving = true;
-            } else if (a.beforeInFreeArea && !a.afterInFreeArea) {
-                a.value -= 100;
-            }
-        }
-
-        // Take the candidate back.
-        fast::switchTurn(b, computerTurn);
-        if (isCapture) {
-            b.deadPiecesCount[playerColor] -= 1;
-            b.totalScore -= capturedScore;
-        }
-        fast::copyPiece(o, d);
-        fast::restorePiece(d, saved);
-
-        // A capture into a non-free area that leaves the piece exposed: its material gain is
-        // written off unless the piece is lost anyway wherever it goes.
-        if (discardRule == 0 && isCapture && enterNonFree && a.protectionAfter <= 0 &&
-            a.movingKind != PieceKind::cannon && o.threatenedDepth <= 3) {
-            bool allOtherMovesDangerous = true;
-            const CandidateList& list = st.positions;
-            for (int i = 1; i <= list.totalCount && allOtherMovesDangerous; ++i) {
-                if (i == list.index) continue;
-                const Candidate& other = list.at(i);
-                if (other.rowBefore != orow || other.colBefore != ocol) continue;
-                Cell& od = b.at(other.rowAfter, other.colAfter);
-                const fast::PieceFields keep = fast::savePiece(od);
-                fast::copyPiece(od, o);
-                o.pieceColor = pieceColorNone;
-                if (fast::findThreateningPiece(b, other.rowAfter, other.colAfter) ==
-                    PieceKind::none) {
-                    allOtherMovesDangerous = false;
-                }
-                fast::copyPiece(o, od);
-                fast::restorePiece(od, keep);
-            }
-            if (!a.inDangerousPosition || !allOtherMovesDangerous) {
-                a.value = a.value - a.movingScore + capturedScore;
-            }
-        }
-        if (discardRule != 0) a.value = st.alpha - 1;
-#ifndef NDEBUG
-        assert(b == before && "the assessment must leave the board as it found it");
-#endif
+        a.isDangerousMove = a.protectionAfter <= a.protectionBefore;
     }
 
-    // 5. Comparison with the best.
-    int tieRule = 0;
+    // 3.10
+    const bool chaseWeak = view.chaseOppositeWeakPiecesFirst();
+    a.connection = getAllPiecesConnectionScore(b, drow, dcol, w.isStep, w.capturedScore,
+                                               a.isDangerousMove, chaseWeak);
+    a.mobility = getAllPiecesMobilityScore(b);
+
+    // 3.11 The player to move: the search.
+    fast::switchTurn(b);
+    search_.useConnectionScore = view.useConnectionScore();
+    search_.chaseOppositeWeakPiecesFirst = chaseWeak;
+    if (search_.useConnectionScore) search_.childConnectionScore = a.connection;
+    a.value = w.trimmed ? trimSearch(search_, w.depth, 2, false, drow, dcol)
+                        : fullSearch(search_, w.depth, 2, false, drow, dcol);
+    if (search_.useConnectionScore && w.isStep) a.connection = search_.childConnectionScore;
+    state_.childConnectionScore = search_.childConnectionScore;
+}
+
+// 4.1 to 4.6. Corrections, the player still to move and the candidate applied.
+void CpuPlayer::correct(const MatchView& view, CandidateWork& w) {
+    BoardTable& b = board_;
+    const CpuTurnState& st = state_;
+    Assessment& a = w.a;
+    const Cell& d = b.at(w.drow, w.dcol);  // the moved piece
+    a.value -= 100 * a.chasingCount;
+    if (w.isCapture && a.movingKind == PieceKind::pawn && a.capturedKind == PieceKind::king &&
+        a.isDangerousMove) {
+        a.value += b.pawnMultiple[b.currentPlayerPieceColor];
+    }
+    if (a.isDangerousMove && w.isStep &&
+        (!a.inDangerousPosition || w.huntingResult == inHuntingModeCheckResultPlayerWin)) {
+        a.value -= d.pieceScore;
+    }
+    if (view.huntingModeResult() == inHuntingModeCheckResultPlayerWin && w.isStep &&
+        !a.isDangerousMove) {
+        for (int k : {2, 3, 0, 1}) {
+            const int r = w.orow + fast::dirRow[k], c = w.ocol + fast::dirCol[k];
+            if (!fast::onBoard(r, c)) continue;
+            const Cell& x = b.at(r, c);
+            if (x.pieceColor == b.currentPlayerPieceColor && x.pieceRank < d.pieceRank) {
+                a.connection = std::max(
+                    a.connection, getAllPiecesConnectionScore(b, r, c, true, 0, false,
+                                                              view.chaseOppositeWeakPiecesFirst()));
+                break;
+            }
+        }
+    }
+
+    // 4.5 Discard rules.
+    if (st.alpha != -infiniteScore) {
+        w.discardRule = discardRuleFor(a, st);
+    } else if (w.isStep && a.chasingCount > 0 && a.ifChasedPieceInFreeArea) {
+        // The first valued candidate: a chase towards a free area is worth no more than
+        // uncovering, and nothing when it repeats itself.
+        if (a.duplicated || a.moveBackToPreviousPosition) {
+            w.discardRule = 6;
+        } else if (anyCovered(b) && st.noMoveScore < a.value) {
+            a.value = st.noMoveScore;
+        } else {
+            a.value -= 200;
+        }
+    }
+
+    // 4.6 Free areas. A discarded candidate stays out of reach of the later corrections.
+    if (w.discardRule == 0 && w.isStep && !a.isDangerousMove) {
+        if (!a.beforeInFreeArea && a.afterInFreeArea && !w.threatGuarded) {
+            a.value += 100;
+            w.leaving = true;
+        } else if (a.beforeInFreeArea && !a.afterInFreeArea) {
+            a.value -= 100;
+        }
+    }
+}
+
+// 4.7 The turn back to the computer, the candidate taken back.
+void CpuPlayer::takeBack(CandidateWork& w) {
+    fast::switchTurn(board_, computerTurn);
+    fast::unmakeMove(board_, w.undo);
+}
+
+// 4.8 A capture into a non-free area that leaves the piece exposed: its material gain is written
+// off unless the piece is lost anyway wherever it goes.
+void CpuPlayer::writeOffExposedCapture(CandidateWork& w) {
+    BoardTable& b = board_;
+    const CpuTurnState& st = state_;
+    Assessment& a = w.a;
+    if (w.discardRule != 0 || !w.isCapture || !w.enterNonFree || a.protectionAfter > 0 ||
+        a.movingKind == PieceKind::cannon || b.at(w.orow, w.ocol).threatenedDepth > 3) {
+        return;
+    }
+    bool allOtherMovesDangerous = true;
+    const CandidateList& list = st.positions;
+    for (int i = 1; i <= list.totalCount && allOtherMovesDangerous; ++i) {
+        if (i == list.index) continue;
+        const Candidate& other = list.at(i);
+        if (other.rowBefore != w.orow || other.colBefore != w.ocol) continue;
+        const fast::MoveUndo trial = fast::makeMove(
+            b, w.orow, w.ocol, other.rowAfter, other.colAfter, fast::MoveBookkeeping::piecesOnly);
+        if (fast::findThreateningPiece(b, other.rowAfter, other.colAfter) == PieceKind::none) {
+            allOtherMovesDangerous = false;
+        }
+        fast::unmakeMove(b, trial);
+    }
+    if (!a.inDangerousPosition || !allOtherMovesDangerous) {
+        a.value = a.value - a.movingScore + w.capturedScore;
+    }
+}
+
+// 5. Comparison with the best; true when the candidate becomes the best.
+bool CpuPlayer::compareWithBest(CandidateWork& w) {
+    CpuTurnState& st = state_;
+    const Assessment& a = w.a;
     bool take = false;
-    if (discardRule == 0 && !isInfinite(a.value)) {
+    if (w.discardRule == 0 && !isInfinite(a.value)) {
         if (a.value > st.alpha) {
             take = true;
         } else if (a.value == st.alpha) {
-            tieRule = tieRuleFor(a, st);
-            take = tieRule != 0;
+            w.tieRule = tieRuleFor(a, st);
+            take = w.tieRule != 0;
         }
     }
-    if (take) {
-        st.rowBefore = cand.rowBefore;
-        st.colBefore = cand.colBefore;
-        st.rowAfter = cand.rowAfter;
-        st.colAfter = cand.colAfter;
-        st.isNoProgressMove = kind;
-        st.alpha = a.value;
-        st.connectionScore = a.connection;
-        st.mobilityScore = a.mobility;
-        st.protectionScore = a.protectionAfter;
-        st.inDangerousPosition = a.inDangerousPosition;
-        st.isDangerousMove = a.isDangerousMove;
-        st.isLeavingNonFreeArea = leaving;
-        st.chasingCount = a.chasingCount;
-        st.ifChasedPieceInFreeArea = a.ifChasedPieceInFreeArea;
-    }
-    record(take ? CandidateOutcome::taken
-                : (discardRule != 0 ? CandidateOutcome::discarded : CandidateOutcome::notBetter),
-           tieRule, discardRule);
+    if (!take) return false;
+    st.rowBefore = w.cand.rowBefore;
+    st.colBefore = w.cand.colBefore;
+    st.rowAfter = w.cand.rowAfter;
+    st.colAfter = w.cand.colAfter;
+    st.isNoProgressMove = w.kind;
+    st.alpha = a.value;
+    st.connectionScore = a.connection;
+    st.mobilityScore = a.mobility;
+    st.protectionScore = a.protectionAfter;
+    st.inDangerousPosition = a.inDangerousPosition;
+    st.isDangerousMove = a.isDangerousMove;
+    st.isLeavingNonFreeArea = w.leaving;
+    st.chasingCount = a.chasingCount;
+    st.ifChasedPieceInFreeArea = a.ifChasedPieceInFreeArea;
+    return true;
 }
 
 void CpuPlayer::decide(const MatchView& view) {

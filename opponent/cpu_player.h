@@ -119,7 +119,16 @@ class CpuPlayer {
 
   private:
     void setUpTurn(const MatchView& view);
+    // The assessment of one candidate, by its steps.
+    struct CandidateWork;
     void assessCandidate(const MatchView& view);
+    bool preliminaries(const MatchView& view, CandidateWork& w);
+    void applyAndSearch(const MatchView& view, CandidateWork& w);
+    void correct(const MatchView& view, CandidateWork& w);
+    void takeBack(CandidateWork& w);
+    void writeOffExposedCapture(CandidateWork& w);
+    bool compareWithBest(CandidateWork& w);
+    void record(CandidateWork& w, CandidateOutcome outcome);
     void decide(const MatchView& view);
     void enterUncoverPhase(const MatchView& view);
     void showProgress();
