@@ -51,28 +51,38 @@ TrimRule trimRuleFor(const BoardTable& b, int maxDepth, int depth, int prevRow, 
 }
 
 // A node at the horizon, when nothing depends on the order in which its values come: the best of
-// its moves valued at the horizon, and of the pass. A move whose material cannot beat the best so
-// far is not looked at further (being attacked only lowers it), and the pass is worth at most the
-// material for the side to move, so it is valued only when no move reaches that. The result is
-// the same as valuing everything in order; the moves are valued as they are generated.
+// its moves valued at the horizon, and of the pass, within the window (alpha, beta). A move's
+// value is at most its material for the computer (at least, for the player: being attacked only
+// costs the mover), so a move whose material cannot beat the best so far is not looked at
+// further, and one whose material cannot enter the window counts with its material as a bound.
+// The pass is worth at most (at least) the material, and is valued the same way. The value
+// returned is exact when it lies inside the window, and a bound on the exact value on the side
+// of the window it lies on otherwise.
 template <bool trimmed>
 int64_t horizonNode(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
-                    int prevCol, bool computerToMove) {
+                    int prevCol, bool computerToMove, int64_t alpha, int64_t beta) {
     BoardTable& b = ctx.board;
     const Cell* flat = &b.cells[0][0];
     const bool passAvailable = b.uncoveredPieceCount < boardCells;
     const int64_t openBound = computerToMove ? -infiniteScore : infiniteScore;
     int64_t best = openBound;
+    bool cut = false;
+    auto outsideWindow = [&](int64_t v) { return computerToMove ? v <= alpha : v >= beta; };
     TrimRule rule;
     if constexpr (trimmed) rule = trimRuleFor(b, maxDepth, depth, prevRow, prevCol);
     const bool anyMove =
         forEachMove<trimmed>(b, ctx.bits, rule, [&](int f, int t, bool step) HB_ALWAYS_INLINE {
+            if (cut) return;
             ++ctx.nodes;
             const Cell& from = flat[f];
             const Cell& to = flat[t];
             const int64_t gain = step ? 0 : computerToMove ? to.pieceScore : -to.pieceScore;
             const int64_t material = b.totalScore + gain;
             if (computerToMove ? material <= best : material >= best) return;
+            if (outsideWindow(material)) {
+                best = material;
+                return;
+            }
             ctx.bits.toggleMove(f, t, from.pieceColor, from.pieceName, !step, to.pieceColor,
                                 to.pieceName);
             const bool attacked = findThreateningPiece(b, ctx.bits, t, from) != PieceKind::none;
@@ -82,13 +92,15 @@ int64_t horizonNode(SearchContext& ctx, int maxDepth, int depth, bool afterPass,
                                   : computerToMove ? material - from.pieceScore
                                                    : material + from.pieceScore;
             if (computerToMove ? value > best : value < best) best = value;
+            cut = computerToMove ? best >= beta : best <= alpha;
         });
     if (!anyMove) {
         // Nothing to step or capture at the horizon: lost, or worth its material.
         if (!passAvailable) return computerToMove ? -(winScore - depth) : winScore - depth;
         return horizonValue(ctx, b, afterPass, computerToMove);
     }
-    if (passAvailable && (computerToMove ? best < b.totalScore : best > b.totalScore)) {
+    if (!cut && passAvailable && (computerToMove ? best < b.totalScore : best > b.totalScore)) {
+        if (outsideWindow(b.totalScore)) return b.totalScore;
         const int64_t h = horizonValue(ctx, b, afterPass, computerToMove);
         if (computerToMove ? h > best : h < best) best = h;
     }
@@ -118,18 +130,19 @@ struct Node {
 
 template <bool trimmed>
 int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
-               int prevCol);
+               int prevCol, int64_t alpha, int64_t beta);
 
 // A pass: the turn to the other side, one more piece counted uncovered while the child is
 // searched. The previous cell stays the node's.
 template <bool trimmed>
 int64_t searchPass(SearchContext& ctx, const Node& node, int maxDepth, int depth, int prevRow,
-                   int prevCol) {
+                   int prevCol, int64_t alpha, int64_t beta) {
     BoardTable& b = ctx.board;
     ++ctx.nodes;
     fast::switchTurn(b);
     b.uncoveredPieceCount += 1;
-    const int64_t v = search<trimmed>(ctx, maxDepth, depth + 1, true, prevRow, prevCol);
+    const int64_t v =
+        search<trimmed>(ctx, maxDepth, depth + 1, true, prevRow, prevCol, alpha, beta);
     b.uncoveredPieceCount -= 1;
     fast::switchTurn(b, node.turn);
     return v;
@@ -141,7 +154,7 @@ int64_t searchPass(SearchContext& ctx, const Node& node, int maxDepth, int depth
 // becomes the move's destination.
 template <bool trimmed>
 int64_t searchMove(SearchContext& ctx, const Node& node, const Move& m, int maxDepth, int depth,
-                   int prevRow, int prevCol) {
+                   int prevRow, int prevCol, int64_t alpha, int64_t beta) {
     BoardTable& b = ctx.board;
     const int f = cellIndex(m.rowBefore, m.colBefore), t = cellIndex(m.rowAfter, m.colAfter);
     ++ctx.nodes;
@@ -163,26 +176,61 @@ int64_t searchMove(SearchContext& ctx, const Node& node, const Move& m, int maxD
     const fast::MoveUndo undo = fast::makeMove(b, f, t, fast::MoveBookkeeping::capture, &ctx.bits);
     fast::switchTurn(b);
     const int64_t value =
-        trimmed ? search<trimmed>(ctx, maxDepth, depth + 1, false, m.rowAfter, m.colAfter)
-                : search<trimmed>(ctx, maxDepth, depth + 1, false, prevRow, prevCol);
+        trimmed
+            ? search<trimmed>(ctx, maxDepth, depth + 1, false, m.rowAfter, m.colAfter, alpha, beta)
+            : search<trimmed>(ctx, maxDepth, depth + 1, false, prevRow, prevCol, alpha, beta);
     fast::switchTurn(b, node.turn);
     fast::unmakeMove(b, undo, &ctx.bits);
     return value;
 }
 
+// Captures first, the most valuable victim first; then the steps. Otherwise list order.
+void orderMoves(const BoardTable& b, MoveList& list) {
+    const Cell* flat = &b.cells[0][0];
+    int key[fast::maxMoves];
+    for (int i = 0; i < list.totalCount; ++i) {
+        const Move& m = list.moves[i];
+        key[i] = m.isNoProgressMove ? -1 : flat[cellIndex(m.rowAfter, m.colAfter)].pieceScore;
+    }
+    for (int i = 1; i < list.totalCount; ++i) {
+        const Move m = list.moves[i];
+        const int k = key[i];
+        int j = i;
+        for (; j > 0 && key[j - 1] < k; --j) {
+            list.moves[j] = list.moves[j - 1];
+            key[j] = key[j - 1];
+        }
+        list.moves[j] = m;
+        key[j] = k;
+    }
+}
+
+// The minimax value of the node within the window (alpha, beta), the computer maximising:
+// exact when it lies inside the window; when it does not, a bound on the exact value on that
+// side (alpha-beta, failing soft). A node stops at the first value that leaves the window on its
+// own side, since no later move could bring the node's value back into it: a node's value does
+// not depend on the order of its moves, so neither does the search's result. What does depend on
+// order is kept: the trimmed search lets moves through by their list order before any is
+// reordered, the pass comes first, and the player's replies at depth 2, when they write
+// childConnectionScore, are searched in list order with an open window, so that every reply that
+// improves the best is found as it would be one after another.
 template <bool trimmed>
 int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
-               int prevCol) {
+               int prevCol, int64_t alpha, int64_t beta) {
     BoardTable& b = ctx.board;
     const Node node(b);
     const bool atHorizon = maxDepth - depth <= 0;
     const bool passOpen = b.uncoveredPieceCount < boardCells;
     // The player's replies at depth 2 write childConnectionScore as the best one improves.
     const bool connectionNode = !node.computerToMove && depth == 2 && ctx.useConnectionScore;
+    if (connectionNode) {
+        alpha = -infiniteScore;
+        beta = infiniteScore;
+    }
 
     if (atHorizon && !connectionNode) {
         return horizonNode<trimmed>(ctx, maxDepth, depth, afterPass, prevRow, prevCol,
-                                    node.computerToMove);
+                                    node.computerToMove, alpha, beta);
     }
 
     // Step 1. The side's steps and captures; the trimmed search lists only those it lets
@@ -204,30 +252,39 @@ int64_t search(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int 
         } else if (afterPass || atHorizon) {
             value = horizonValue(ctx, b, afterPass, node.computerToMove);
         } else {
-            value = searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow, prevCol);
+            value = searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow, prevCol, alpha, beta);
         }
         return isInfinite(value) ? node.openBound : value;
     }
 
     int64_t best = node.openBound;
+    // The window of a child: narrowed on the node's side by the best so far.
+    auto childAlpha = [&]() { return node.computerToMove && best > alpha ? best : alpha; };
+    auto childBeta = [&]() { return !node.computerToMove && best < beta ? best : beta; };
+    auto cutOff = [&]() { return node.computerToMove ? best >= beta : best <= alpha; };
+
     // Step 3. The pass comes first while anything is covered.
     if (passOpen) {
-        const int64_t value =
-            atHorizon ? horizonValue(ctx, b, afterPass, node.computerToMove)
-                      : searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow, prevCol);
+        const int64_t value = atHorizon ? horizonValue(ctx, b, afterPass, node.computerToMove)
+                                        : searchPass<trimmed>(ctx, node, maxDepth, depth, prevRow,
+                                                              prevCol, childAlpha(), childBeta());
         if (node.better(value, best)) best = value;
+        if (cutOff()) return best;
     }
 
-    // Step 4. Every move in list order, made and taken back in place.
+    // Step 4. Every move, made and taken back in place.
+    if (!connectionNode) orderMoves(b, list);
     for (int i = 0; i < list.totalCount; ++i) {
         const Move& m = list.moves[i];
-        const int64_t value = searchMove<trimmed>(ctx, node, m, maxDepth, depth, prevRow, prevCol);
+        const int64_t value = searchMove<trimmed>(ctx, node, m, maxDepth, depth, prevRow, prevCol,
+                                                  childAlpha(), childBeta());
         if (!node.better(value, best)) continue;
         best = value;
         if (connectionNode) {
             ctx.childConnectionScore = getAllPiecesConnectionScore(
                 b, 0, 0, m.isNoProgressMove, 0, false, ctx.chaseOppositeWeakPiecesFirst);
         }
+        if (cutOff()) break;
     }
 
     // Step 5.
@@ -240,14 +297,16 @@ int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, 
                    int prevCol) {
     const fast::BoardUnchanged guard(ctx.board, "fullSearch");
     ctx.bits.compute(ctx.board);
-    return search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    return search<false>(ctx, maxDepth, depth, afterPass, prevRow, prevCol, -infiniteScore,
+                         infiniteScore);
 }
 
 int64_t trimSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol) {
     const fast::BoardUnchanged guard(ctx.board, "trimSearch");
     ctx.bits.compute(ctx.board);
-    return search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol);
+    return search<true>(ctx, maxDepth, depth, afterPass, prevRow, prevCol, -infiniteScore,
+                        infiniteScore);
 }
 
 void clearThreatRecords(BoardTable& board) {

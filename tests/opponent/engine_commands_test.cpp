@@ -103,9 +103,9 @@ TEST(EngineBench, NodeCountIsTheSearchFingerprint) {
     } cases[] = {
         {"--depth 2", "1348",
          "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 ?a4 ?f2 d2-e2 c1xc2 ?f1 e2xe1 d3xc3 e1xe2"},
-        {"--depth 4", "357859",
+        {"--depth 4", "33855",
          "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 c1-b1 ?f2 d2-d1 c1xc2 ?e4 e2xe1 d3xc3 e1xe2"},
-        {"--depth 4 --difficulty 3", "397311",
+        {"--depth 4 --difficulty 3", "38276",
          "?c2 d4xd3 ?a1 c2-d2 ?c1 f1xb1 ?a4 ?f2 d2-d1 c1xc2 ?e4 e2xe1 d3xc3 e1xe2"},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,8 @@ int64_t searchValue(const char* text, int maxDepth, int depth, bool afterPass = 
 }
 
 // The search as first written down: every move made on the cells and valued in order, no
-// bitboards, no shortcuts. The optimised search must agree with it exactly.
+// bitboards, no shortcuts, no cut-off. The optimised search must agree with it exactly: the
+// value, and the connection score of the player's best reply at depth 2.
 struct Reference {
     BoardTable& b;
     bool useConnectionScore;
@@ -164,7 +165,8 @@ TEST(Search, AgreesWithThePlainSearchOnRandomPositions) {
                                       : fullSearch(ctx, maxDepth, 2, afterPass, pr, pc);
         const std::string text = formatPosition(b);
         ASSERT_EQ(value, expected) << text << " depth " << maxDepth << " trimmed " << trimmed;
-        EXPECT_EQ(ctx.nodes, ref.nodes) << text;
+        // Pruned: the same value from fewer positions.
+        EXPECT_LE(ctx.nodes, ref.nodes) << text;
         EXPECT_EQ(ctx.childConnectionScore, ref.child) << text;
         EXPECT_TRUE(b == copy);
     }
