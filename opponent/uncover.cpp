@@ -197,12 +197,36 @@ class UncoverScorer {
         added_ = true;
     }
 
+    // An own piece T's threat record as the threat handling reads it.
+    struct ThreatLine {
+        int tr = 0, tc = 0;  // T
+        int sr = 0, sc = 0;  // the attack square S
+        int dr = 0, dc = 0;  // from T towards S, one of them 0
+        int depth = 0;
+        double f = 0;        // the depth factor
+        int ar = 0, ac = 0;  // the attacker A; 0 when it is not on the board
+        // Switches of criterion 4_2, set when the threat is found worth handling.
+        bool pawnCheck = false;
+        bool cannonCase = false;
+
+        bool rowThreat() const { return dr == 0; }
+        // The axis across the threat line: column neighbours for a row threat, else row ones.
+        int acrossRow() const { return dc != 0 ? 1 : 0; }
+        int acrossCol() const { return dc != 0 ? 0 : 1; }
+    };
+
     void markUnsafe(int fromRow, int fromCol);
     void threatHandling(int tr, int tc);
-    bool criterion1(int tr, int tc, int dr, int dc, double f, bool tIsKing);
-    bool criterion4_1(int tr, int tc, int dr, int dc);
-    void criterion4_2(int tr, int tc, int dr, int dc, int depth, double f, int ar, int ac,
-                      bool pawnCheck, bool cannonCase);
+    bool readThreatLine(int tr, int tc, ThreatLine& line) const;
+    bool attackSquareGuarded(const ThreatLine& line) const;
+    void cannonThreat(const ThreatLine& line);
+    bool worthHandling(ThreatLine& line) const;
+    void otherThreat(const ThreatLine& line);
+    bool criterion1(const ThreatLine& line);
+    bool criterion2(const ThreatLine& line);
+    bool criterion3(const ThreatLine& line);
+    bool criterion4_1(const ThreatLine& line);
+    void criterion4_2(const ThreatLine& line);
     void cannonHandling(int tr, int tc);
     void secondPass();
     void fallback();
@@ -241,9 +265,10 @@ void UncoverScorer::markUnsafe(int fromRow, int fromCol) {
 }
 
 // Criterion 1: a covered cell beside T that could reveal a piece able to take the cannon.
-bool UncoverScorer::criterion1(int tr, int tc, int dr, int dc, double f, bool tIsKing) {
-    // The axis across the threat line: column neighbours for a row threat, else row neighbours.
-    const int ar = dc != 0 ? 1 : 0, ac = dc != 0 ? 0 : 1;
+bool UncoverScorer::criterion1(const ThreatLine& line) {
+    const int tr = line.tr, tc = line.tc;
+    const int ar = line.acrossRow(), ac = line.acrossCol();
+    const bool tIsKing = at(tr, tc).pieceName == PieceKind::king;
     for (int s = -1; s <= 1; s += 2) {
         const int r = tr + s * ar, c = tc + s * ac;
         if (onBoard(r, c) && at(r, c).pieceColor == pieceColorNone && isBestDestination(r, c)) {
@@ -262,23 +287,64 @@ bool UncoverScorer::criterion1(int tr, int tc, int dr, int dc, double f, bool tI
             return false;
         }
         if (free(r, c) && (tIsKing || standardSafe(r, c, tr, tc))) {
-            score_ +=
-                getCaptureProbability(b_, own_, PieceKind::cannon, true, false) * cannonScore * f;
+            score_ += getCaptureProbability(b_, own_, PieceKind::cannon, true, false) *
+                      cannonScore * line.f;
             commit(r, c);
             handled_ = true;
             return true;
         }
         return false;
     };
-    if (test(tr + dr, tc + dc)) return true;
+    if (test(tr + line.dr, tc + line.dc)) return true;
     for (int s = -1; s <= 1; s += 2) {
         if (test(tr + s * ar, tc + s * ac)) return true;
     }
     return false;
 }
 
+// Criterion 2: the cell next to the attack square on T's side, when a cell beside the one next to
+// T towards the cannon is covered and safe.
+bool UncoverScorer::criterion2(const ThreatLine& line) {
+    const Cell& t = at(line.tr, line.tc);
+    const int c2r = line.sr - line.dr, c2c = line.sc - line.dc;
+    if (!free(c2r, c2c)) return false;
+    const int nr = line.tr + line.dr, nc = line.tc + line.dc;
+    bool neighbourSafe = false;
+    for (int s = -1; s <= 1 && !neighbourSafe; s += 2) {
+        const int r = nr + s * line.acrossRow(), c = nc + s * line.acrossCol();
+        if (covered(r, c) &&
+            (t.pieceName == PieceKind::king || standardSafe(r, c, line.tr, line.tc))) {
+            neighbourSafe = true;
+        }
+    }
+    if (!neighbourSafe) return false;
+    score_ +=
+        getCaptureProbability(b_, opposite_, t.pieceName, false, false) * t.pieceScore * line.f +
+        getCaptureProbability(b_, own_, PieceKind::cannon, true, false) * cannonScore * line.f;
+    commit(c2r, c2c);
+    handled_ = true;
+    return true;
+}
+
+// Criterion 3: T's neighbours on the threat line.
+bool UncoverScorer::criterion3(const ThreatLine& line) {
+    const Cell& t = at(line.tr, line.tc);
+    for (int s = -1; s <= 1; s += 2) {
+        const int r = line.tr + (line.dr != 0 ? s : 0), c = line.tc + (line.dc != 0 ? s : 0);
+        if (free(r, c) && standardSafe(r, c, line.tr, line.tc)) {
+            score_ += getCaptureProbability(b_, opposite_, t.pieceName, false, false) *
+                      t.pieceScore * line.f;
+            commit(r, c);
+            handled_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Criterion 4_1: a covered cell from which an own cannon would take back whatever captures T.
-bool UncoverScorer::criterion4_1(int tr, int tc, int dr, int dc) {
+bool UncoverScorer::criterion4_1(const ThreatLine& line) {
+    const int tr = line.tr, tc = line.tc;
     auto walk = [&](int sr, int sc) {
         bool screen = false;
         for (int r = tr + sr, c = tc + sc; onBoard(r, c); r += sr, c += sc) {
@@ -300,17 +366,20 @@ bool UncoverScorer::criterion4_1(int tr, int tc, int dr, int dc) {
         }
         return false;
     };
-    if (walk(-dr, -dc)) return true;
+    if (walk(-line.dr, -line.dc)) return true;
     // The other line through T, both ways.
-    const int ar = dc != 0 ? 1 : 0, ac = dc != 0 ? 0 : 1;
+    const int ar = line.acrossRow(), ac = line.acrossCol();
     if (walk(-ar, -ac)) return true;
     return walk(ar, ac);
 }
 
 // Criterion 4_2: a covered cell next to T or to the attack square that could reveal a piece able to
 // take the attacker, or the cell behind T.
-void UncoverScorer::criterion4_2(int tr, int tc, int dr, int dc, int depth, double f, int ar,
-                                 int ac, bool pawnCheck, bool cannonCase) {
+void UncoverScorer::criterion4_2(const ThreatLine& line) {
+    const int tr = line.tr, tc = line.tc, dr = line.dr, dc = line.dc, depth = line.depth;
+    const int ar = line.ar, ac = line.ac;
+    const double f = line.f;
+    const bool pawnCheck = line.pawnCheck, cannonCase = line.cannonCase;
     const double riskLimit = cannonCase ? 60 : 50;
     const bool attackerKnown = ar != 0;
     const PieceKind attackerKind = attackerKnown ? at(ar, ac).pieceName : at(tr, tc).threatenedName;
@@ -385,122 +454,115 @@ void UncoverScorer::criterion4_2(int tr, int tc, int dr, int dc, int depth, doub
     }
 }
 
+// The threat handling of own piece T with a threat record: criteria 1 to 3 against a cannon,
+// 4_1 and 4_2 against any other attacker, unless another own piece guards the attack square.
 void UncoverScorer::threatHandling(int tr, int tc) {
+    ThreatLine line;
+    if (!readThreatLine(tr, tc, line)) return;
     const Cell& t = at(tr, tc);
-    const int depth = t.threatenedDepth;
-    const int sr = t.threatenedRow, sc = t.threatenedCol;
-    const int dr = sr > tr ? 1 : (sr < tr ? -1 : 0);
-    const int dc = sc > tc ? 1 : (sc < tc ? -1 : 0);
-    // A record is always in line with its cell; anything else is not a threat we can read.
-    if ((dr == 0) == (dc == 0)) return;
-    const double f = std::max(0.1, 1 - 0.1 * (depth - 1) * (depth - 1));
-    int ar = 0, ac = 0;
-    for (int r = 1; r <= boardRows && ar == 0; ++r) {
+    if (line.depth == 2 && t.threatenedPieceIndex >= 1 && t.threatenedPieceIndex <= piecesPerSide) {
+        immediateAttacker_[t.threatenedPieceIndex] = true;
+    }
+    if (attackSquareGuarded(line)) {
+        handled_ = true;
+        return;
+    }
+    if (t.threatenedName == PieceKind::cannon) {
+        cannonThreat(line);
+    } else if (worthHandling(line)) {
+        otherThreat(line);
+    }
+}
+
+// False for a record that is not in line with its cell: nothing that can be read as a threat.
+bool UncoverScorer::readThreatLine(int tr, int tc, ThreatLine& line) const {
+    const Cell& t = at(tr, tc);
+    line.tr = tr;
+    line.tc = tc;
+    line.depth = t.threatenedDepth;
+    line.sr = t.threatenedRow;
+    line.sc = t.threatenedCol;
+    line.dr = line.sr > tr ? 1 : (line.sr < tr ? -1 : 0);
+    line.dc = line.sc > tc ? 1 : (line.sc < tc ? -1 : 0);
+    if ((line.dr == 0) == (line.dc == 0)) return false;
+    line.f = std::max(0.1, 1 - 0.1 * (line.depth - 1) * (line.depth - 1));
+    for (int r = 1; r <= boardRows && line.ar == 0; ++r) {
         for (int c = 1; c <= boardColumns; ++c) {
             if (at(r, c).pieceColor == opposite_ && at(r, c).pieceIndex == t.threatenedPieceIndex) {
-                ar = r;
-                ac = c;
+                line.ar = r;
+                line.ac = c;
                 break;
             }
         }
     }
-    if (depth == 2 && t.threatenedPieceIndex >= 1 && t.threatenedPieceIndex <= piecesPerSide) {
-        immediateAttacker_[t.threatenedPieceIndex] = true;
-    }
-    const bool attackerIsPawn = t.threatenedName == PieceKind::pawn;
-    if (depth >= 3) {
-        for (int d = 0; d < 4; ++d) {
-            // Another own piece: T does not guard the square it is to be taken from.
-            const int r = sr + dirRow[d], c = sc + dirCol[d];
-            if (!isOwn(r, c) || (r == tr && c == tc) || at(r, c).pieceName == PieceKind::cannon) {
-                continue;
-            }
-            if (attackerIsPawn || at(r, c).pieceRank <= t.threatenedRank) {
-                handled_ = true;
-                return;
-            }
-        }
-    }
+    return true;
+}
 
-    if (t.threatenedName == PieceKind::cannon) {
-        if (depth <= 3 && criterion1(tr, tc, dr, dc, f, t.pieceName == PieceKind::king)) return;
-        if (depth < 3) return;
-        // Criterion 2: the cell next to the attack square on T's side.
-        const int c2r = sr - dr, c2c = sc - dc;
-        if (free(c2r, c2c)) {
-            const int nr = tr + dr, nc = tc + dc;
-            const int ar2 = dc != 0 ? 1 : 0, ac2 = dc != 0 ? 0 : 1;
-            bool neighbourSafe = false;
-            for (int s = -1; s <= 1 && !neighbourSafe; s += 2) {
-                const int r = nr + s * ar2, c = nc + s * ac2;
-                if (covered(r, c) &&
-                    (t.pieceName == PieceKind::king || standardSafe(r, c, tr, tc))) {
-                    neighbourSafe = true;
-                }
-            }
-            if (neighbourSafe) {
-                score_ += getCaptureProbability(b_, opposite_, t.pieceName, false, false) *
-                              t.pieceScore * f +
-                          getCaptureProbability(b_, own_, PieceKind::cannon, true, false) *
-                              cannonScore * f;
-                commit(c2r, c2c);
-                handled_ = true;
-                return;
-            }
+// At depth 3 or more: another own piece (not a cannon) beside the attack square that could take
+// the attacker there; T itself does not guard the square it is to be taken from.
+bool UncoverScorer::attackSquareGuarded(const ThreatLine& line) const {
+    if (line.depth < 3) return false;
+    const Cell& t = at(line.tr, line.tc);
+    const bool attackerIsPawn = t.threatenedName == PieceKind::pawn;
+    for (int d = 0; d < 4; ++d) {
+        const int r = line.sr + dirRow[d], c = line.sc + dirCol[d];
+        if (!isOwn(r, c) || (r == line.tr && c == line.tc) ||
+            at(r, c).pieceName == PieceKind::cannon) {
+            continue;
         }
-        // Criterion 3: T's neighbours on the threat line.
-        for (int s = -1; s <= 1; s += 2) {
-            const int r = tr + (dr != 0 ? s : 0), c = tc + (dc != 0 ? s : 0);
-            if (free(r, c) && standardSafe(r, c, tr, tc)) {
-                score_ += getCaptureProbability(b_, opposite_, t.pieceName, false, false) *
-                          t.pieceScore * f;
-                commit(r, c);
-                handled_ = true;
-                return;
-            }
+        if (attackerIsPawn || at(r, c).pieceRank <= t.threatenedRank) return true;
+    }
+    return false;
+}
+
+// Criteria 1 to 3: T threatened by a cannon.
+void UncoverScorer::cannonThreat(const ThreatLine& line) {
+    if (line.depth <= 3 && criterion1(line)) return;
+    if (line.depth < 3) return;
+    if (criterion2(line)) return;
+    criterion3(line);
+}
+
+// Whether a threat by another kind than a cannon is worth handling; sets the switches of
+// criterion 4_2.
+bool UncoverScorer::worthHandling(ThreatLine& line) const {
+    const Cell& t = at(line.tr, line.tc);
+    if (t.threatenedName == PieceKind::pawn) return line.depth != 2;
+    if (at(line.sr, line.sc).pieceColor != opposite_) return true;
+    bool worth = true;
+    if (t.pieceName == PieceKind::cannon) {
+        line.cannonCase = true;
+    } else if (t.pieceName != PieceKind::advisor && ownCannonsCovered_ == 0) {
+        worth = false;
+    }
+    const int pawnsAndKing = ownPawnsCovered_ + ownKingCovered_;
+    const bool fewPawns = pawnsAndKing == 0 || pawnsAndKing <= covered_ / 10.0;
+    if (t.threatenedName == PieceKind::king) {
+        line.pawnCheck = true;
+        if (fewPawns) worth = false;
+    } else if (t.threatenedName == PieceKind::advisor) {
+        if (ownKingCovered_ == 0) {
+            worth = false;
+        } else {
+            line.pawnCheck = true;
+            if (fewPawns) worth = false;
+        }
+    }
+    return worth;
+}
+
+// Criteria 4_1 and 4_2: T threatened by another kind.
+void UncoverScorer::otherThreat(const ThreatLine& line) {
+    const Cell& t = at(line.tr, line.tc);
+    if (line.depth == 2 && ownCannonsCovered_ >= 1 && criterion4_1(line)) {
+        const double p = static_cast<double>(ownCannonsCovered_) / covered_;
+        if (p <= 0.2 && t.threatenedName != PieceKind::advisor &&
+            t.threatenedName != PieceKind::elephant) {
+            criterion4_2(line);
         }
         return;
     }
-
-    // An attacker of another kind: is the threat worth handling?
-    bool worth = true;
-    bool cannonCase = false;
-    bool pawnCheck = false;
-    if (attackerIsPawn) {
-        worth = depth != 2;
-    } else if (at(sr, sc).pieceColor == opposite_) {
-        if (t.pieceName == PieceKind::cannon) {
-            cannonCase = true;
-        } else if (t.pieceName != PieceKind::advisor && ownCannonsCovered_ == 0) {
-            worth = false;
-        }
-        const int pawnsAndKing = ownPawnsCovered_ + ownKingCovered_;
-        const bool fewPawns = pawnsAndKing == 0 || pawnsAndKing <= covered_ / 10.0;
-        if (t.threatenedName == PieceKind::king) {
-            pawnCheck = true;
-            if (fewPawns) worth = false;
-        } else if (t.threatenedName == PieceKind::advisor) {
-            if (ownKingCovered_ == 0) {
-                worth = false;
-            } else {
-                pawnCheck = true;
-                if (fewPawns) worth = false;
-            }
-        }
-    }
-    if (!worth) return;
-
-    if (depth == 2 && ownCannonsCovered_ >= 1) {
-        if (criterion4_1(tr, tc, dr, dc)) {
-            const double p = static_cast<double>(ownCannonsCovered_) / covered_;
-            if (p <= 0.2 && t.threatenedName != PieceKind::advisor &&
-                t.threatenedName != PieceKind::elephant) {
-                criterion4_2(tr, tc, dr, dc, depth, f, ar, ac, pawnCheck, cannonCase);
-            }
-            return;
-        }
-    }
-    criterion4_2(tr, tc, dr, dc, depth, f, ar, ac, pawnCheck, cannonCase);
+    criterion4_2(line);
 }
 
 // Criteria 5 and 6: a covered cell the own cannon could hit once it is revealed.
