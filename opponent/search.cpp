@@ -1,7 +1,7 @@
-// The computer's look-ahead. Moves are made and taken back on the live board, five fields each.
+// The computer's look-ahead: alpha-beta over the minimax of steps, captures and passes, exact at
+// its root. Moves are made and taken back on the live board, five fields each.
 #include "opponent/search.h"
 
-#include <cassert>
 #include <cstdlib>
 
 #include "opponent/evaluation.h"

@@ -25,7 +25,8 @@ struct SearchContext {
 };
 
 // Minimax value of the position for the side to move at the given depth (depth 2 is the player's
-// reply to the computer's candidate). Every move and pass is searched; the board is left as found.
+// reply to the computer's candidate), exact: searched by alpha-beta from an open window, so that
+// a move that cannot change the value is not looked at further. The board is left as found.
 int64_t fullSearch(SearchContext& ctx, int maxDepth, int depth, bool afterPass, int prevRow,
                    int prevCol);
 
