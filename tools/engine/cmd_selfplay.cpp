@@ -58,9 +58,8 @@ hb::engine::RegisterCommand selfplayCommand(
             "no such clock), max_slice_wall_ms and p99_slice_wall_ms the wall time, which a "
             "frame's budget is spent in; max_slice_nodes is the largest slice in search nodes, "
             "free of timing noise; nodes_per_second is the nodes over the slices' CPU time. A "
-            "match past 2000 plies, or a fault of the computer, is an "
-            "error "
-            "(exit status 1) and left out of the totals.");
+            "match past 2000 plies, or a fault of the computer, is an error (exit status 1) and "
+            "left out of the totals.");
         return [o]() { return run(*o); };
     });
 
