@@ -269,9 +269,10 @@ class SettingsScene final : public Scene {
     }
 
     void writeNote() {
-        note_->setText("(" + ui::text("Can chase") + " " +
-                       std::to_string(myGameSettings.forbidChasingSteps - 1) + " " +
-                       ui::text("steps") + ")");
+        note_->setText(inBrackets(ui::text("Can chase") + " " +
+                                      std::to_string(myGameSettings.forbidChasingSteps - 1) + " " +
+                                      ui::text("steps"),
+                                  language));
     }
 
     // The demonstration board.
