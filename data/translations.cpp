@@ -74,6 +74,10 @@ constexpr TranslationRow table[] = {
     row("Opponent", "Opponent", "對手", "对手"),
     // More-games scene.
     row("End Game", "Quit Game", "結束遊戲", "结束游戏"),
+    // Texts of our own beyond those listed with the scenes.
+    row("No other games", "There are no other games yet.",
+        "目\u2060前還沒\u2060有其\u2060他遊\u2060戲。",
+        "目\u2060前还没\u2060有其\u2060他游\u2060戏。"),
 };
 
 constexpr int tableCount = static_cast<int>(sizeof(table) / sizeof(table[0]));

@@ -52,6 +52,7 @@ const char* const keysInUse[] = {
     "Player",
     "Opponent",
     "End Game",
+    "No other games",
 };
 
 bool hasAsciiLetter(std::string_view s) {
