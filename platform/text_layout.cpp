@@ -173,6 +173,10 @@ TextLayout wrapText(const std::string& text, float wrapWidth, float lineHeight,
     return out;
 }
 
+std::string withoutNoBreakMarks(const std::string& text) {
+    return withoutMarks(text);
+}
+
 float plateTextWidth(float plateWidth) {
     return std::max(0.0f, plateWidth - 2 * std::max(10.0f, 0.08f * plateWidth));
 }

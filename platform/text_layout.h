@@ -15,6 +15,8 @@ using TextMeasure = std::function<float(const std::string&)>;
 // Marks a place between two characters where a line must not break, inside a word such as
 // "稱\u2060王". It is never drawn: laid-out lines come without it.
 inline constexpr const char* kNoBreak = "\u2060";
+// A text as it reads on screen: without its no-break marks.
+std::string withoutNoBreakMarks(const std::string& text);
 
 // Breaks `text` at line breaks, and between words and between Chinese characters so that no line
 // is wider than `wrapWidth` (0: only at line breaks). Lines carry no trailing blanks. Chinese

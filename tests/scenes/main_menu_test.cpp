@@ -168,6 +168,23 @@ TEST_F(Menu, TheBackKeySavesAndLeadsToTheExitPage) {
     EXPECT_TRUE(s.platform().exitRequested());
 }
 
+TEST_F(Menu, AnEmptyPageSaysSoInEachLanguage) {
+    // The texts read as on screen: the no-break marks inside the Chinese lines do not count.
+    const char* const cases[][2] = {{"zh-TW", "目前還沒有其他遊戲。"},
+                                    {"zh-CN", "目前还没有其他游戏。"}};
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        test::ShellOptions o;
+        o.locale = c[0];
+        Shell s(folder.path(), o);
+        ASSERT_EQ(test::toMainMenu(s), "");
+        EXPECT_EQ(
+            s.run(std::string("key back\nwait 300\nexpect scene moreGames\nexpect text ") + c[1]),
+            "")
+            << c[0];
+    }
+}
+
 TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
     setMoreGamesCatalogueFile(std::filesystem::path(HB_SOURCE_DIR) /
                               "tests/scenes/fixtures/moreGames.json");
