@@ -41,7 +41,7 @@ const CapitalRow capitalList[maxCityNo] = {
     {"Quanzhou", "泉州", "泉州"},    // 35
     {"Mingzhou", "明州", "明州"},    // 36
     {"Gaojing", "鎬京", "镐京"},     // 37
-    {"Zhongqing", "重慶", "重庆"},   // 38
+    {"Zhongqing", "中慶", "中庆"},   // 38
     {"Liaoyang", "遼陽", "辽阳"},    // 39
     {"Jinan", "濟南", "济南"},       // 40
     {"Tianjin", "天津", "天津"},     // 41
@@ -64,21 +64,21 @@ const CapitalRow capitalList[maxCityNo] = {
     {"Hetao", "河套", "河套"},       // 58
     {"Qingzhou", "青州", "青州"},    // 59
     {"Julu", "鉅鹿", "巨鹿"},        // 60
-    {"Biden", "碧甸", "碧甸"},       // 61
+    {"Zhaoge", "朝歌", "朝歌"},      // 61
     {"Zichuan", "淄川", "甾川"},     // 62
     {"Hean", "河安", "河安"},        // 63
     {"Jiaozhou", "交州", "交州"},    // 64
     {"Redang", "熱當", "热当"},      // 65
     {"Xiangjun", "象郡", "象郡"},    // 66
     {"Huarong", "華容", "华容"},     // 67
-    {"Madison", "麥城", "麦城"},     // 68
+    {"Maicheng", "麥城", "麦城"},    // 68
     {"Jian", "吉安", "吉安"},        // 69
     {"Yiezhou", "沂州", "沂州"},     // 70
     {"Lianzhou", "連州", "连州"},    // 71
     {"Tongzhou", "通州", "通州"},    // 72
     {"Hongzhou", "洪州", "洪州"},    // 73
     {"Xunyang", "潯陽", "浔阳"},     // 74
-    {"Maming", "茂名", "茂名"},      // 75
+    {"Maming", "馬鳴", "马鸣"},      // 75
     {"Puyang", "濮陽", "濮阳"},      // 76
     {"Yamen", "崖門", "崖门"},       // 77
     {"Acheng", "阿城", "阿城"},      // 78

@@ -1,4 +1,7 @@
 // The text table. Columns beyond the three display languages repeat the English text.
+//
+// Chinese texts that wrap join the characters of each word by U+2060 (word joiner, "\u2060"), so
+// that no line breaks inside a word; the mark is never drawn.
 #include "data/translations.h"
 
 namespace hb {
@@ -39,10 +42,11 @@ constexpr TranslationRow table[] = {
     // Screen scale mode scene.
     row("The changes will take effect",
         "The changes will take effect the next time the game starts.",
-        "變更將於下次啟動遊戲時生效。", "更改将在下次启动游戏时生效。"),
+        "變\u2060更將\u2060於下\u2060次啟\u2060動遊\u2060戲時生\u2060效。",
+        "更\u2060改将\u2060在下\u2060次启\u2060动游\u2060戏时生\u2060效。"),
     row("Auto", "Auto", "自動", "自动"),
     row("Keep Ratio", "Keep Ratio", "保持比例", "保持比例"),
-    row("Stretch", "Stretch", "拉伸全屏", "拉伸全屏"),
+    row("Stretch", "Stretch", "拉伸全螢幕", "拉伸全屏"),
     row("Close this game now", "Close the game now?", "要立即關閉遊戲嗎？", "要立即关闭游戏吗？"),
     row("Yes", "Yes", "是", "是"),
     row("Later", "Later", "稍後", "稍后"),
@@ -57,7 +61,8 @@ constexpr TranslationRow table[] = {
     row("Congratulation", "Congratulations!", "恭喜！", "恭喜！"),
     row("You have become the Torvale",
         "You have conquered every city and been crowned ruler of the land!",
-        "你已攻下所有城池，登基稱王！", "你已攻下所有城池，登基称王！"),
+        "你已攻\u2060下所\u2060有城\u2060池，登\u2060基\u2060稱\u2060王！",
+        "你已攻\u2060下所\u2060有城\u2060池，登\u2060基\u2060称\u2060王！"),
     row("Player wins", "You win", "玩家獲勝", "玩家获胜"),
     row("Your opponent wins", "Your opponent wins", "對手獲勝", "对手获胜"),
     row("Match Result", "Match Result", "對局結果", "对局结果"),
@@ -69,6 +74,10 @@ constexpr TranslationRow table[] = {
     row("Opponent", "Opponent", "對手", "对手"),
     // More-games scene.
     row("End Game", "Quit Game", "結束遊戲", "结束游戏"),
+    // Texts of our own beyond those listed with the scenes.
+    row("No other games", "There are no other games yet.",
+        "目\u2060前還沒\u2060有其\u2060他遊\u2060戲。",
+        "目\u2060前还没\u2060有其\u2060他游\u2060戏。"),
 };
 
 constexpr int tableCount = static_cast<int>(sizeof(table) / sizeof(table[0]));
@@ -98,6 +107,22 @@ std::optional<std::string_view> findTranslation(std::string_view key, std::strin
 std::string_view tr(std::string_view key, Language l) {
     const TranslationRow* r = findRow(key);
     return r == nullptr ? std::string_view{} : r->texts[static_cast<int>(l)];
+}
+
+std::string withColon(std::string_view label, std::string_view value, Language l) {
+    return std::string(label) + (isChinese(l) ? "：" : ": ") + std::string(value);
+}
+
+std::string inBrackets(std::string_view text, Language l) {
+    return isChinese(l) ? "（" + std::string(text) + "）" : "(" + std::string(text) + ")";
+}
+
+std::string beforeText(std::string_view lead, std::string_view text, Language l) {
+    return std::string(lead) + (isChinese(l) ? "" : " ") + std::string(text);
+}
+
+std::string trailingOff(std::string_view text, Language l) {
+    return std::string(text) + (isChinese(l) ? "……" : " ...");
 }
 
 }  // namespace hb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "data/language.h"
@@ -33,5 +34,16 @@ std::string_view tr(std::string_view key, Language l);
 inline std::string_view tr(std::string_view key) {
     return tr(key, language);
 }
+
+// Texts joined with numbers and separators. After Chinese text the separators are the full-width
+// ones, which carry their own space.
+// "Winning Rounds: 27", "勝局數：27".
+std::string withColon(std::string_view label, std::string_view value, Language l);
+// "(Linzi)", "（臨淄）".
+std::string inBrackets(std::string_view text, Language l);
+// A bracketed lead before a text: "(Linzi) Match Result", "（臨淄）對局結果".
+std::string beforeText(std::string_view lead, std::string_view text, Language l);
+// A text that trails off: "Pause ...", "暫停……".
+std::string trailingOff(std::string_view text, Language l);
 
 }  // namespace hb

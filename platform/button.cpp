@@ -2,6 +2,7 @@
 #include "platform/button.h"
 
 #include "platform/events.h"
+#include "platform/text_layout.h"
 
 namespace hb {
 
@@ -45,6 +46,7 @@ Button::Button(Display& display, const ButtonOptions& o)
     t.color = o.labelColor;
     t.align = TextAlign::Center;
     label_ = o.embossedLabel ? display.newEmbossedText(*this, t) : display.newText(*this, t);
+    setLabelWidth(o.labelWidth);
     addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
 }
 
@@ -59,6 +61,10 @@ void Button::setLabelColors(Color normal, Color pressed) {
     labelColor_ = normal;
     labelOverColor_ = pressed;
     label_->setFillColor(pressed_ ? labelOverColor_ : labelColor_);
+}
+
+void Button::setLabelWidth(float width) {
+    label_->setFitWidth(width < 0 ? plateTextWidth(this->width()) : width);
 }
 
 void Button::setEnabled(bool enabled) {

@@ -26,6 +26,9 @@ struct ButtonOptions {
     // Offset of the label from the button's centre; icon buttons put it in a band at the bottom.
     float labelXOffset = 0, labelYOffset = 0;
     bool embossedLabel = false;
+    // The widest the label may be; a longer label is set smaller (Text::setFitWidth). Below 0:
+    // the button's width less its margins (plateTextWidth); 0: no limit.
+    float labelWidth = -1;
     // onPress when a touch begins on the button; onRelease when it ends on it.
     std::function<void(Button&)> onPress;
     std::function<void(Button&)> onRelease;
@@ -36,6 +39,7 @@ std::string overImageName(const std::string& file);
 
 // A group of the two images and the label, centred on its position. While a touch that began on
 // it stays on it, the button shows its pressed look. Its size is the size of its default image.
+// The label keeps clear of the plate's edges: a label too long for it is set in a smaller font.
 class Button : public Group {
   public:
     Button(Display& display, const ButtonOptions& options);
@@ -54,6 +58,8 @@ class Button : public Group {
     void setOnPress(std::function<void(Button&)> f) { onPress_ = std::move(f); }
     void setOnRelease(std::function<void(Button&)> f) { onRelease_ = std::move(f); }
     void setLabelColors(Color normal, Color pressed);
+    // As ButtonOptions::labelWidth: for a label that shares the plate with a picture.
+    void setLabelWidth(float width);
 
     float width() const override { return default_->width(); }
     float height() const override { return default_->height(); }

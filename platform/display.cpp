@@ -3,6 +3,7 @@
 
 #include "platform/assets.h"
 #include "platform/button.h"
+#include "platform/text_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,9 +282,34 @@ void Text::setWrapWidth(float width) {
     layoutDirty_ = true;
 }
 
+void Text::setFitWidth(float width) {
+    width = std::max(width, 0.0f);
+    if (width == fitWidth_) return;
+    fitWidth_ = width;
+    layoutDirty_ = true;
+}
+
+float Text::fontSize() const {
+    layout();
+    return drawnSize_;
+}
+
 const TextLayout& Text::layout() const {
     if (layoutDirty_) {
-        layout_ = display().assets().layoutText(text_, font_, fontSize_, wrapWidth_);
+        AssetSource& assets = display().assets();
+        layout_ = assets.layoutText(text_, font_, fontSize_, wrapWidth_);
+        drawnSize_ = fontSize_;
+        auto widest = [](const TextLayout& l) {
+            float w = 0;
+            for (float lw : l.lineWidths) w = std::max(w, lw);
+            return w;
+        };
+        if (fitWidth_ > 0 && widest(layout_) > fitWidth_) {
+            drawnSize_ = fittingFontSize(fontSize_, fitWidth_, [&](float size) {
+                return widest(assets.layoutText(text_, font_, size, wrapWidth_));
+            });
+            layout_ = assets.layoutText(text_, font_, drawnSize_, wrapWidth_);
+        }
         layoutDirty_ = false;
     }
     return layout_;

@@ -332,8 +332,14 @@ class Text : public DisplayObject {
   public:
     const std::string& text() const { return text_; }
     void setText(std::string text);
-    float fontSize() const { return fontSize_; }
+    // The size the text is drawn at: the size set, or less where the text is fitted to a width.
+    float fontSize() const;
     void setFontSize(float size);
+    // Keeps the widest line within `width` units, as on a plate: where the text is wider at its
+    // size, it is set in a smaller font (down to 60 % of the size; see fittingFontSize in
+    // platform/text_layout.h), also after every later change of text or size. 0: never.
+    void setFitWidth(float width);
+    float fitWidth() const { return fitWidth_; }
     const Font& font() const { return font_; }
     void setFont(Font font);
     float wrapWidth() const { return wrapWidth_; }
@@ -365,6 +371,8 @@ class Text : public DisplayObject {
     Font font_;
     float fontSize_;
     float wrapWidth_;
+    float fitWidth_ = 0;
+    mutable float drawnSize_ = 0;
     TextAlign align_;
     Color color_;
     bool embossed_;

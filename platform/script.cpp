@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/text_layout.h"
 
 #include <cerrno>
 #include <cmath>
@@ -58,8 +59,8 @@ std::vector<Text*> visibleTexts(Platform& p, const std::string& text) {
                   m.screenOriginY + m.actualContentHeight};
     std::vector<Text*> out;
     for (DisplayObject* o : findObjects(p.display().root(), [&](const DisplayObject& d) {
-             return d.kind() == DisplayKind::Text && static_cast<const Text&>(d).text() == text &&
-                    d.isShown();
+             return d.kind() == DisplayKind::Text &&
+                    withoutNoBreakMarks(static_cast<const Text&>(d).text()) == text && d.isShown();
          })) {
         const Bounds b = o->contentBounds();
         if (b.xMax < screen.xMin || b.xMin > screen.xMax || b.yMax < screen.yMin ||

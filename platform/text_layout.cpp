@@ -1,7 +1,9 @@
-// The line-breaking rules shared by every back end.
+// The line-breaking and fitting rules shared by every back end.
 #include "platform/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace hb {
@@ -33,23 +35,69 @@ bool breaksAnywhere(char32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-// Words, single blanks and single Chinese characters, in order.
-std::vector<std::string> tokens(const std::string& s) {
-    std::vector<std::string> out;
-    std::string word;
+// Marks that may not start a line, as they close what stands before them, and marks that may not
+// end one, as they open what follows.
+constexpr std::u32string_view closingMarks =
+    U")]},.;:!?%\u00B7\u2014\u2015\u2019\u201D\u2025\u2026"
+    U"、。〉》」』】〕〗〙〛〞〟・！％），．：；？］｝～｡｣､";
+constexpr std::u32string_view openingMarks = U"([{\u2018\u201C〈《「『【〔〖〘〚〝（［｛｢";
+
+bool isClosingMark(char32_t cp) {
+    return closingMarks.find(cp) != std::u32string_view::npos;
+}
+bool isOpeningMark(char32_t cp) {
+    return openingMarks.find(cp) != std::u32string_view::npos;
+}
+
+constexpr char32_t wordJoiner = 0x2060;
+constexpr char32_t zeroWidthNoBreakSpace = 0xFEFF;
+
+// The text without its no-break marks.
+std::string withoutMarks(const std::string& s) {
+    std::string out;
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t at = i;
         const char32_t cp = nextCodePoint(s, i);
-        const std::string ch = s.substr(at, i - at);
-        if (cp == ' ' || cp == '\t' || breaksAnywhere(cp)) {
-            if (!word.empty()) out.push_back(std::move(word));
-            word.clear();
-            out.push_back(cp == '\t' ? " " : ch);
-        } else {
-            word += ch;
-        }
+        if (cp != wordJoiner && cp != zeroWidthNoBreakSpace) out.append(s, at, i - at);
     }
-    if (!word.empty()) out.push_back(word);
+    return out;
+}
+
+// The units a line is filled with, in order: single blanks, and runs of characters between which
+// no line may break (a word, a Chinese character with the marks that cling to it, characters
+// joined by no-break marks). The marks themselves are left out.
+std::vector<std::string> tokens(const std::string& s) {
+    std::vector<std::string> out;
+    std::string unit;
+    char32_t previous = 0;  // the unit's last character; 0 at the unit's start
+    bool joined = false;    // a no-break mark stands since that character
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t at = i;
+        const char32_t cp = nextCodePoint(s, i);
+        if (cp == wordJoiner || cp == zeroWidthNoBreakSpace) {
+            joined = true;
+            continue;
+        }
+        if (cp == ' ' || cp == '\t') {
+            if (!unit.empty()) out.push_back(std::move(unit));
+            unit.clear();
+            out.emplace_back(" ");
+            previous = 0;
+            joined = false;
+            continue;
+        }
+        const bool mayBreak = previous != 0 && !joined && !isOpeningMark(previous) &&
+                              !isClosingMark(cp) &&
+                              (breaksAnywhere(previous) || breaksAnywhere(cp));
+        if (mayBreak) {
+            out.push_back(std::move(unit));
+            unit.clear();
+        }
+        unit.append(s, at, i - at);
+        previous = cp;
+        joined = false;
+    }
+    if (!unit.empty()) out.push_back(std::move(unit));
     return out;
 }
 
@@ -79,7 +127,7 @@ TextLayout wrapText(const std::string& text, float wrapWidth, float lineHeight,
     }
     for (const std::string& para : paragraphs) {
         if (wrapWidth <= 0) {
-            out.lines.push_back(para);
+            out.lines.push_back(withoutMarks(para));
             continue;
         }
         std::string current;
@@ -123,6 +171,26 @@ TextLayout wrapText(const std::string& text, float wrapWidth, float lineHeight,
     if (wrapWidth > 0) out.width = wrapWidth;
     out.height = out.lineHeight * static_cast<float>(out.lines.size());
     return out;
+}
+
+std::string withoutNoBreakMarks(const std::string& text) {
+    return withoutMarks(text);
+}
+
+float plateTextWidth(float plateWidth) {
+    return std::max(0.0f, plateWidth - 2 * std::max(10.0f, 0.08f * plateWidth));
+}
+
+float fittingFontSize(float size, float width, const std::function<float(float)>& widthAt) {
+    const float smallest = size * kSmallestFitShare;
+    const float wide = widthAt(size);
+    if (size <= 0 || wide <= width) return size;
+    // Widths grow about in proportion to the size: start there, then step down to a fit.
+    float s = std::floor(size * std::max(width, 0.0f) / wide * 2) / 2;
+    s = std::clamp(s, smallest, size - 0.5f);
+    while (s + 1 <= size && widthAt(s + 0.5f) <= width) s += 0.5f;
+    while (s - 0.5f >= smallest && widthAt(s) > width) s -= 0.5f;
+    return std::max(s, smallest);
 }
 
 }  // namespace hb

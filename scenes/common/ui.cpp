@@ -4,6 +4,8 @@
 #include "app/scale_mode.h"
 #include "data/translations.h"
 
+#include <algorithm>
+
 namespace hb::ui {
 
 float fontSize(float english, float chinese) {
@@ -47,9 +49,7 @@ Button* imageButton(Scene& scene, Group& parent, const std::string& file, float 
 }
 
 void fitLabel(Button* b, float margin) {
-    Text* t = b->labelText();
-    const float room = b->width() - margin;
-    while (t->width() > room && t->fontSize() > 12) t->setFontSize(t->fontSize() - 1);
+    b->setLabelWidth(std::min(plateTextWidth(b->width()), b->width() - margin));
 }
 
 Button* backButton(Scene& scene, float margin, std::function<void()> onRelease, float extraTop) {

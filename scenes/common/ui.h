@@ -8,6 +8,7 @@
 
 #include "platform/button.h"
 #include "platform/platform.h"
+#include "platform/text_layout.h"
 
 namespace hb::ui {
 
@@ -37,7 +38,8 @@ Insets insets(const Scene& scene);
 Button* imageButton(Scene& scene, Group& parent, const std::string& file, float x, float y,
                     const std::string& label, float labelSize, std::function<void()> onRelease);
 
-// Shrinks a button's label until it fits the plate, for translations longer than the plate.
+// Keeps a button's label within the plate less `margin` units (and never nearer its edges than
+// the plate's own margins), for a label that shares its plate with a picture.
 void fitLabel(Button* button, float margin = 24);
 
 // The round back icon in the top-left corner, `margin` units in from the insets.

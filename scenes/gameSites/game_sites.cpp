@@ -73,10 +73,10 @@ class GameSites final : public Scene {
             if (shown_) goBack();
         });
 
-        Text* score = ui::label(
-            *this, view(),
-            ui::text("Winning Rounds") + ": " + std::to_string(myGameSettings.highestScore),
-            ui::fontSize(32, 42), darkGreen, true);
+        Text* score = ui::label(*this, view(),
+                                withColon(ui::text("Winning Rounds"),
+                                          std::to_string(myGameSettings.highestScore), language),
+                                ui::fontSize(32, 42), darkGreen, true);
         score->setAnchor(0, 0.5f);
         if (portrait) {
             score->setPosition(8, back->y + back->height() / 2 + 8 + score->height() / 2);

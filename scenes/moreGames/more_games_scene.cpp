@@ -2,6 +2,7 @@
 // page, and in exit mode (reached by the back key) the button that ends the game.
 #include "scenes/moreGames/more_games_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -80,6 +81,7 @@ class MoreGames final : public Scene {
         if (!catalogue_) {
             std::cerr << "halfboard: the more-games catalogue is not used: " << error << '\n';
             debugLog("moreGamesCatalogue:" + error);
+            showNoGames();
             return;
         }
         const int columns = portrait() ? 3 : 5, rows = portrait() ? 3 : 2;
@@ -90,6 +92,7 @@ class MoreGames final : public Scene {
         const auto page =
             moreGamesPage(*catalogue_, language, columns * rows,
                           [this](const std::string& f) { return display().hasImage(f); });
+        if (page.empty()) showNoGames();
         const float size = ui::fontSize(20, 24);
         for (int i = 0; i < static_cast<int>(page.size()); ++i) {
             const MoreGamesApp* app = page[i];
@@ -125,6 +128,22 @@ class MoreGames final : public Scene {
                 });
             }
         }
+    }
+
+    // A page without a catalogue says so, rather than stand empty.
+    void showNoGames() {
+        const ScreenMetrics& m = screen();
+        const ui::Insets in = ui::insets(*this);
+        TextOptions t;
+        t.text = ui::text("No other games");
+        t.fontSize = ui::fontSize(28, 32);
+        t.font = Font::systemBold();
+        t.width = std::min(m.contentWidth - 160 - in.left - in.right, 560.f);
+        t.align = TextAlign::Center;
+        t.color = ui::ink;
+        Text* line = display().newText(view(), t);
+        line->setPosition(m.centerX + (in.left - in.right) / 2, m.centerY);
+        line->name = "noOtherGames";
     }
 
     void openLater(const std::string& key) {

@@ -181,7 +181,7 @@ void PlayGame::layoutDialog() {
 
 void PlayGame::openPauseMenu() {
     newDialogGroup(PlayDialog::pauseMenu);
-    dialogTitle_ = dialogText(std::string(tr("Pause")) + " ...", fontSizeFor(28, 32), 0, -120,
+    dialogTitle_ = dialogText(trailingOff(tr("Pause"), language), fontSizeFor(28, 32), 0, -120,
                               TextAlign::Center);
     dialogButton(std::string(tr("Continue Playing")), 0, -40,
                  [this](Button&) { continuePlaying(); });
@@ -224,8 +224,8 @@ void PlayGame::openSingleResult() {
     newDialogGroup(PlayDialog::singleResult);
     const std::string city(cityName(cityNo_, language));
     dialogTitle_ =
-        dialogText("(" + city + ") " + std::string(tr("Match Result")), fontSizeFor(26, 30),
-                   -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
+        dialogText(beforeText(inBrackets(city, language), tr("Match Result"), language),
+                   fontSizeFor(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
     addResultFlags(whoWins_, boxTop + 125);
     dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSizeFor(32, 36), 0,
                                boxTop + 125, TextAlign::Center);
@@ -291,8 +291,8 @@ void PlayGame::turnIntoMatchResult() {
     if (dialogResult_ != nullptr) dialogResult_->removeSelf();
     const std::string city(cityName(cityNo_, language));
     dialogTitle_ =
-        dialogText("(" + city + ") " + std::string(tr("Match Result")), fontSizeFor(26, 30),
-                   -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
+        dialogText(beforeText(inBrackets(city, language), tr("Match Result"), language),
+                   fontSizeFor(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
     const char* verdictKey = outcome.verdict == winnerPlayer ? "Player wins"
                              : outcome.verdict == winnerCpu  ? "Your opponent wins"
                                                              : "Draw";

@@ -22,6 +22,7 @@
 #include "opponent/difficulty.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/text_layout.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/notation.h"
@@ -211,6 +212,7 @@ void PlayGame::buildBanners() {
         t.font = Font::systemBold();
         t.color = Color{0.17f, 0.13f, 0.09f, 1};
         text = display().newEmbossedText(view(), t);
+        text->setFitWidth(plateTextWidth(rect->width()));
         text->isVisible = false;
     };
     banner(noProgressBanner_, noProgressText_, "noProgressBanner");

@@ -94,9 +94,7 @@ class SettingScaleMode final : public Scene {
         plate->setScale(1.4f, 0.8f);
         Text* header = ui::label(*this, view(), ui::text("Screen Scale Mode"), ui::fontSize(26, 30),
                                  ui::paper, true);
-        while (header->width() > plate->contentWidth() - 12 && header->fontSize() > 14) {
-            header->setFontSize(header->fontSize() - 1);
-        }
+        header->setFitWidth(plateTextWidth(plate->contentWidth()));
 
         const std::array<std::pair<int, const char*>, 3> modes = {
             {{scaleModeAuto, "Auto"},
@@ -122,7 +120,10 @@ class SettingScaleMode final : public Scene {
                                        ui::fontSize(32, 36), ui::gold, true);
             o.unselectedText = ui::embossedLabel(*this, view(), ui::text(modes[i].second),
                                                  ui::fontSize(28, 32), ui::olive);
-            for (Text* txt : {o.selectedText, o.unselectedText}) txt->setPosition(x, y);
+            for (Text* txt : {o.selectedText, o.unselectedText}) {
+                txt->setPosition(x, y);
+                txt->setFitWidth(plateTextWidth(o.selected->width()));
+            }
             for (Image* base : {o.selected, o.unselected}) {
                 base->addTapListener([this, mode = o.mode](const TapEvent&) {
                     choose(mode);

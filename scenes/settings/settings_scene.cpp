@@ -172,6 +172,7 @@ class SettingsScene final : public Scene {
         Rect* box = display().newRoundedRect(*messageBox_, 0, 0, 360, 40, 8);
         box->setFillColor(0.17f, 0.13f, 0.09f, 0.85f);
         message_ = ui::label(*this, *messageBox_, "", ui::fontSize(24, 28), ui::gold, true);
+        message_->setFitWidth(plateTextWidth(box->width()));
         messageBox_->setPosition(chasingAt.x + 180, chasingTilesBottom_ + 4 + 20);
         messageBox_->isVisible = false;
         messageBox_->name = "chaseMessage";
@@ -193,9 +194,7 @@ class SettingsScene final : public Scene {
         Text* header =
             ui::label(*this, view(), ui::text(key), ui::fontSize(26, 30), headerText, true);
         header->setPosition(x + plate->width() / 2, y + plate->height() / 2);
-        while (header->width() > plate->width() - 12 && header->fontSize() > 14) {
-            header->setFontSize(header->fontSize() - 1);
-        }
+        header->setFitWidth(plateTextWidth(plate->width()));
         const float tileY = y + plate->height() + 3;
         float tileX = x;
         for (const auto& [value, text] : values) {
@@ -270,9 +269,10 @@ class SettingsScene final : public Scene {
     }
 
     void writeNote() {
-        note_->setText("(" + ui::text("Can chase") + " " +
-                       std::to_string(myGameSettings.forbidChasingSteps - 1) + " " +
-                       ui::text("steps") + ")");
+        note_->setText(inBrackets(ui::text("Can chase") + " " +
+                                      std::to_string(myGameSettings.forbidChasingSteps - 1) + " " +
+                                      ui::text("steps"),
+                                  language));
     }
 
     // The demonstration board.

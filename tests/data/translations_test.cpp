@@ -52,6 +52,7 @@ const char* const keysInUse[] = {
     "Player",
     "Opponent",
     "End Game",
+    "No other games",
 };
 
 bool hasAsciiLetter(std::string_view s) {
@@ -117,6 +118,40 @@ TEST(Translations, FixedTextsAndNoFallback) {
     EXPECT_EQ(tr("Back To Menu"), "回主画面");
     language = Language::en;
     EXPECT_EQ(tr("Back To Menu"), "Back To Menu");
+}
+
+TEST(Translations, ChineseTermsAndSeparators) {
+    const TranslationTable table = translations();
+    for (int i = 0; i < table.count; ++i) {
+        const TranslationRow& row = table.rows[i];
+        SCOPED_TRACE(std::string(row.key));
+        const std::string_view hant = tr(row.key, Language::zhHant);
+        const std::string_view hans = tr(row.key, Language::zhHans);
+        // One word for the screen in each script: 螢幕 in Traditional, 屏幕 in Simplified.
+        EXPECT_EQ(hant.find("屏"), std::string_view::npos) << hant;
+        EXPECT_EQ(hans.find("螢"), std::string_view::npos) << hans;
+        // The no-break mark joins Chinese characters only; English breaks at its blanks.
+        EXPECT_EQ(tr(row.key, Language::en).find("\u2060"), std::string_view::npos);
+    }
+    EXPECT_EQ(tr("Stretch", Language::zhHant), "拉伸全螢幕");
+
+    struct Case {
+        Language l;
+        std::string colon, brackets, lead, trailing;
+    };
+    const Case cases[] = {
+        {Language::en, "Winning Rounds: 27", "(Linzi)", "(Linzi) Match Result", "Pause ..."},
+        {Language::zhHant, "勝局數：27", "（臨淄）", "（臨淄）對局結果", "暫停……"},
+        {Language::zhHans, "胜局数：27", "（临淄）", "（临淄）对局结果", "暂停……"},
+    };
+    const char* const city[] = {"Linzi", "臨淄", "临淄"};
+    for (const Case& c : cases) {
+        const char* name = city[static_cast<int>(c.l)];
+        EXPECT_EQ(withColon(tr("Winning Rounds", c.l), "27", c.l), c.colon);
+        EXPECT_EQ(inBrackets(name, c.l), c.brackets);
+        EXPECT_EQ(beforeText(inBrackets(name, c.l), tr("Match Result", c.l), c.l), c.lead);
+        EXPECT_EQ(trailingOff(tr("Pause", c.l), c.l), c.trailing);
+    }
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(Menu, TheBackKeySavesAndLeadsToTheExitPage) {
     myGameSettings.musicOn = false;  // a change the file does not hold yet
     ASSERT_EQ(s.run("key back\nwait 300\nexpect scene moreGames\nexpect text Quit Game"), "");
     EXPECT_EQ(loadData(docs.path())->musicOn, false);
+    // The shipped catalogue is empty: the page says so rather than stand blank.
+    EXPECT_TRUE(s.showsText("There are no other games yet."));
     // In exit mode the back key does nothing, also after a turn; the back button still leads back.
     ASSERT_EQ(s.run("key back\nwait 300\nexpect scene moreGames\norientation portrait\nwait 500\n"
                     "expect scene moreGames\nexpect text Quit Game\nkey back\nwait 300\n"
@@ -157,12 +159,30 @@ TEST_F(Menu, TheBackKeySavesAndLeadsToTheExitPage) {
     // From the menu's button: no way out of the game, and the back key returns.
     ASSERT_EQ(s.run("wait 1100\npress More Games\nwait 400\nexpect scene moreGames"), "");
     EXPECT_FALSE(s.showsText("Quit Game"));
+    EXPECT_TRUE(s.showsText("There are no other games yet."));
     ASSERT_EQ(s.run("key back\nwait 400\nexpect scene mainMenu\nkey back\nwait 300\n"
                     "press Quit Game\nwait 50"),
               "");
     EXPECT_FALSE(s.platform().exitRequested());
     s.advance(100);
     EXPECT_TRUE(s.platform().exitRequested());
+}
+
+TEST_F(Menu, AnEmptyPageSaysSoInEachLanguage) {
+    // The texts read as on screen: the no-break marks inside the Chinese lines do not count.
+    const char* const cases[][2] = {{"zh-TW", "目前還沒有其他遊戲。"},
+                                    {"zh-CN", "目前还没有其他游戏。"}};
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        test::ShellOptions o;
+        o.locale = c[0];
+        Shell s(folder.path(), o);
+        ASSERT_EQ(test::toMainMenu(s), "");
+        EXPECT_EQ(
+            s.run(std::string("key back\nwait 300\nexpect scene moreGames\nexpect text ") + c[1]),
+            "")
+            << c[0];
+    }
 }
 
 TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
@@ -184,6 +204,7 @@ TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
                   "");
         // The entry without an icon ends the page.
         EXPECT_FALSE(s.showsText(o.locale == "en" ? "No Icon" : "無圖"));
+        EXPECT_EQ(s.named("noOtherGames"), nullptr);
         const size_t before = opened.size();
         ASSERT_EQ(s.run(o.locale == "en" ? "press Triangle Tower Deluxe" : "press 方塊"), "");
         EXPECT_EQ(opened.size(), before) << "not before 200 ms";

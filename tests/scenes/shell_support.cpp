@@ -8,6 +8,7 @@
 #include "app/sounds.h"
 #include "app/startup.h"
 #include "platform/script.h"
+#include "platform/text_layout.h"
 #include "scenes/registry.h"
 
 namespace hb::test {
@@ -81,7 +82,8 @@ DisplayObject* Shell::named(const std::string& name) const {
 bool Shell::showsText(const std::string& text) const {
     return !findObjects(platform_->display().root(), [&](const DisplayObject& o) {
                 return o.kind() == DisplayKind::Text &&
-                       static_cast<const Text&>(o).text() == text && o.isShown();
+                       withoutNoBreakMarks(static_cast<const Text&>(o).text()) == text &&
+                       o.isShown();
             }).empty();
 }
 
