@@ -24,8 +24,8 @@ constexpr Color darkGreen{0.1f, 0.35f, 0.15f, 1};
 // Every name stands on a plate of its own that keeps it clear of the ring and in contrast with
 // its colour: paper under the brown and grey-blue names, walnut under the gold one. A plate reaches
 // at most a little beyond its disc; a longer name is set smaller until it fits. Near the screen's
-// edges a plate slides inwards by up to that overhang, so a name whose disc is on screen is read
-// whole.
+// edges (inside the safe area) a plate slides inwards by up to that overhang, so a name whose disc
+// is in view is read whole.
 enum class CityState { conquered, next, later };
 constexpr float discWidth = 96;
 constexpr float plateOverhang = 8;
@@ -236,7 +236,9 @@ class GameSites final : public Scene {
 
     void keepNamesOnScreen() {
         const ScreenMetrics& m = screen();
-        const float left = m.screenOriginX, right = m.screenOriginX + m.actualContentWidth;
+        const ui::Insets in = ui::insets(*this);
+        const float left = m.screenOriginX + in.left;
+        const float right = m.screenOriginX + m.actualContentWidth - in.right;
         for (CityEntry& c : cities_) {
             const float half = c.namePlate->width() / 2;
             const float most = std::max(0.f, half - discWidth / 2);

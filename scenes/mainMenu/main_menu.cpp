@@ -182,6 +182,7 @@ class MainMenu final : public Scene {
                 changeScene(*this, sceneSettings, SceneEffect::Fade, 200);
             });
         labelBand(settings);
+        settings->name = "settingsButton";
         const float sw = settings->width(), sh = settings->height();
         if (portrait) {
             settings->setPosition(playRight - 96 - sw / 2, playBottom + 96 + sh / 2);
@@ -215,6 +216,7 @@ class MainMenu final : public Scene {
                 changeScene(*this, sceneMoreGames, SceneEffect::FromRight, 200, p);
             });
         labelBand(more);
+        more->name = "moreGamesButton";
         more->setPosition(soundLeft + more->width() / 2, soundBottom + 16 + more->height() / 2);
         // The more-games button's top reaches the settings button's label band: the label is drawn
         // over it, so that it reads whole.

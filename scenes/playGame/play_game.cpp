@@ -153,7 +153,8 @@ void PlayGame::placeInfoPanels(bool first) {
     for (int turn = 1; turn <= 2; ++turn) {
         InfoPanel& p = infoPanels_[turn];
         const Image* base = static_cast<const Image*>(p.parts[partBase]);
-        const Vec2 home = infoPanelHome(geometry_, turn, base->width(), base->height());
+        Vec2 home = infoPanelHome(geometry_, turn, base->width(), base->height());
+        home.y += panelLift(home.y);
         if (first) {
             const float half = base->width() * 0.6f / 2;
             const float outward = turn == 1 ? -1.f : 1.f;
@@ -230,7 +231,9 @@ void PlayGame::placeTurnHint(int turn) {
     if (g == nullptr) return;
     const InfoPanel& p = infoPanels_[turn];
     const float bottom = p.home.y + p.parts[partBase]->contentHeight() / 2;
-    g->setPosition(p.partHome[partName].x, bottom + g->height() / 2 - 6);
+    // Its lower edge stays above the pieces of the board's first line.
+    const float lowest = geometry_.originY - 1 - g->height() / 2;
+    g->setPosition(p.partHome[partName].x, std::min(bottom + g->height() / 2 - 6, lowest));
 }
 
 void PlayGame::buildBanners() {
@@ -327,6 +330,8 @@ void PlayGame::buildRoundTable() {
         playerTxt_ = display().newText(view(), label);
         label.text = std::string(tr("Opponent"));
         opponentTxt_ = display().newText(view(), label);
+        playerTxt_->name = "roundTablePlayer";
+        opponentTxt_->name = "roundTableOpponent";
         t.fontSize = 20;
         t.color = Color{0.12f, 0.35f, 0.16f, 1};
         cityNameText_ = display().newText(view(), t);
@@ -592,6 +597,20 @@ void PlayGame::placeLastMoveMarker() {
     }
     const Image* face = boardPieces_[b.actionColor][b.actionIndex].pieceImg;
     lastMoveMarker_->setPosition(face->x, face->y + (piecesType_ == 3 ? -1.f : 1.f));
+}
+
+float PlayGame::panelLift(float homeY) const {
+    // On a tall phone the board, and the panels with it, come down only half the notch: a panel
+    // whose home reaches into the top inset comes down as far as 8 units, which the gap above the
+    // board holds.
+    const ScreenMetrics& m = screen();
+    const float top =
+        m.screenOriginY + device().insets().top * static_cast<float>(insetAspectRatio) + 2;
+    float half = 0;
+    for (int i : {partBase, partFlag}) {
+        half = std::max(half, infoPanels_[1].parts[i]->contentHeight() / 2);
+    }
+    return std::clamp(top - (homeY - half), 0.f, 8.f);
 }
 
 float PlayGame::panelRaise() const {

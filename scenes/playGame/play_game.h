@@ -137,6 +137,8 @@ class PlayGame final : public Scene, public MatchObserver {
     void placeRoundFlags();
     void placeLastMoveMarker();
     void showTurnHighlight();
+    // How far a panel's home comes down to keep clear of a notch (0 to 8).
+    float panelLift(float homeY) const;
     // How far the panel not to move rises: 24, or less where the screen's top edge is closer.
     float panelRaise() const;
     // The hint under the panel of the side to move, while the match runs and no banner shows.
