@@ -629,7 +629,9 @@ float PlayGame::panelRaise() const {
 void PlayGame::showTurnHint() {
     const int turn = match_.board().currentPlayTurn;
     const bool banner = noProgressBanner_->isVisible || chasingBanner_->isVisible;
-    const bool running = shown_ && !match_.matchOver() && !banner;
+    // While the first mover is drawn the highlight flips from side to side: no hint yet.
+    const bool drawing = match_.board().action == actionDecideWhoFirst;
+    const bool running = shown_ && !match_.matchOver() && !banner && !drawing;
     for (int t = 1; t <= 2; ++t) {
         const float to = running && t == turn ? 1.f : 0.f;
         transitions().to(turnHints_[t], {.time = 100, .alpha = to});
