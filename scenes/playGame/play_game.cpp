@@ -615,7 +615,7 @@ float PlayGame::panelLift(float homeY) const {
 
 float PlayGame::panelRaise() const {
     const ScreenMetrics& m = screen();
-    const float top = m.screenOriginY + topInset_ * static_cast<float>(insetAspectRatio) + 2;
+    const float top = m.screenOriginY + topInset_ * static_cast<float>(insetAspectRatio) + 6;
     float room = 24;
     for (int t = 1; t <= 2; ++t) {
         for (int i : {partBase, partFlag}) {
