@@ -51,6 +51,9 @@ constexpr TranslationRow table[] = {
     row("Yes", "Yes", "是", "是"),
     row("Later", "Later", "稍後", "稍后"),
     row("Give up modification", "Discard Changes", "放棄修改", "放弃修改"),
+    // The play screen's hint of whose turn it is.
+    row("Your turn", "Your turn", "輪到你了", "轮到你了"),
+    row("Thinking", "Thinking…", "思考中…", "思考中…"),
     // In-game dialogs, results and the play screen's panels.
     row("Surrender", "Surrender", "認輸", "认输"),
     row("Draw", "Draw", "和棋", "和棋"),

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders every screen of the game headless, in landscape and in portrait, into docs/screens/
-# (at half size, to keep the pictures small). Run after a build: bash scripts/screenshots.sh
+# Renders every screen of the game headless into docs/screens/<language>/, in each of the game's
+# languages (en, zh-Hant, zh-Hans: the locale the game is started with picks it) and in landscape
+# and in portrait, at half size to keep the pictures small. Run after a build:
+#   bash scripts/screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -8,26 +10,33 @@ game=$root/build/halfboard
 out=$root/docs/screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The pictures and sounds of the build, and the test catalogue so the more-games page has icons.
+# The pictures, sounds and more-games catalogue of the build: what a player gets.
 mkdir -p "$work/assets/data"
 ln -s "$root/build/pic" "$work/assets/pic"
 ln -s "$root/build/sound" "$work/assets/sound"
-cp "$root/tests/scenes/fixtures/moreGames.json" "$work/assets/data/moreGames.json"
+ln -s "$root/build/data/moreGames.json" "$work/assets/data/moreGames.json"
+# The folder holds only these pictures; those of the former layout (all in one folder) go too.
 mkdir -p "$out"
-for orientation in landscape portrait; do
-    if [ "$orientation" = landscape ]; then screen=480x320; else screen=320x480; fi
-    mkdir -p "$work/$orientation/docs"
-    (cd "$work/$orientation" &&
-        "$game" --headless --assets "$work/assets" --documents "$work/$orientation/docs" \
-            --screen "$screen" --script "$root/tests/scripts/screens.hbs")
-    for f in "$work/$orientation"/*.png; do
-        cp "$f" "$out/$(basename "$f" .png)-$orientation.png"
+rm -f "$out"/*.png
+for lang in en zh-Hant zh-Hans; do
+    rm -rf "${out:?}/$lang"
+    mkdir -p "$out/$lang"
+    for orientation in landscape portrait; do
+        if [ "$orientation" = landscape ]; then screen=480x320; else screen=320x480; fi
+        run=$work/$lang-$orientation
+        mkdir -p "$run/docs"
+        (cd "$run" &&
+            "$game" --headless --assets "$work/assets" --documents "$run/docs" --lang "$lang" \
+                --screen "$screen" --script "$root/tests/scripts/screens.hbs")
+        for f in "$run"/*.png; do
+            cp "$f" "$out/$lang/$(basename "$f" .png)-$orientation.png"
+        done
     done
 done
-# The keyboard: the board's cell cursor and the focus ring in the pause menu.
+# The keyboard, in English: the board's cell cursor and the focus ring in the pause menu.
 mkdir -p "$work/keyboard/docs"
 (cd "$work/keyboard" &&
-    "$game" --headless --assets "$work/assets" --documents "$work/keyboard/docs" \
+    "$game" --headless --assets "$work/assets" --documents "$work/keyboard/docs" --lang en \
         --screen 480x320 --script "$root/tests/scripts/play_keyboard.hbs")
-cp "$work/keyboard"/keyboard-*.png "$out/"
-ls "$out"
+cp "$work/keyboard"/keyboard-*.png "$out/en/"
+ls "$out"/*

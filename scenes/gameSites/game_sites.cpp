@@ -1,5 +1,6 @@
 // The city map: the campaign's 100 cities on a snaking path that the finger scrolls sideways,
 // the step animation on arrival from a match, and "Play" or "Challenge Again".
+#include <algorithm>
 #include <array>
 
 #include "app/globals.h"
@@ -20,6 +21,30 @@ constexpr Color nameBrown{0.6f, 0.4f, 0.3f, 1};
 constexpr Color nameGold = ui::gold;
 constexpr Color nameGreyBlue{0.4f, 0.5f, 0.6f, 1};
 constexpr Color darkGreen{0.1f, 0.35f, 0.15f, 1};
+// Every name stands on a plate of its own that keeps it clear of the ring and in contrast with
+// its colour: paper under the brown and grey-blue names, walnut under the gold one. A plate reaches
+// at most a little beyond its disc; a longer name is set smaller until it fits. Near the screen's
+// edges (inside the safe area) a plate slides inwards by up to that overhang, so a name whose disc
+// is in view is read whole.
+enum class CityState { conquered, next, later };
+constexpr float discWidth = 96;
+constexpr float plateOverhang = 8;
+constexpr float platePadding = 6;
+constexpr float smallestNameSize = 14;
+struct PlateLook {
+    Color name, fill, stroke;
+};
+PlateLook plateLook(CityState state) {
+    switch (state) {
+        case CityState::conquered:
+            return {nameBrown, {0.95f, 0.91f, 0.81f, 0.95f}, {0.66f, 0.14f, 0.11f, 0.8f}};
+        case CityState::next:
+            return {nameGold, {0.29f, 0.17f, 0.08f, 0.95f}, {0.95f, 0.67f, 0, 1}};
+        case CityState::later:
+            break;
+    }
+    return {nameGreyBlue, {0.99f, 0.97f, 0.93f, 0.95f}, {0.4f, 0.5f, 0.6f, 0.7f}};
+}
 constexpr int stepTime = 800;
 // How far one notch of the mouse wheel scrolls the map: half a column of cities.
 constexpr float wheelStep = columnSpacing / 2;
@@ -32,6 +57,7 @@ struct CityEntry {
     Image* cityLink = nullptr;
     Image* cityLinkHighlight = nullptr;
     Text* cityName = nullptr;
+    Rect* namePlate = nullptr;
 };
 
 class GameSites final : public Scene {
@@ -89,6 +115,7 @@ class GameSites final : public Scene {
         layout_.firstCityY = portrait ? score->y + score->height() / 2 + 54 : 148;
         layout_.lastCityMinX = m.contentWidth - columnSpacing / 2 - in.right;
         buildCityMap();
+        keepNamesOnScreen();
     }
 
     void show(const SceneEvent& e) override {
@@ -163,23 +190,40 @@ class GameSites final : public Scene {
             if (conquered || next || afterNext) {
                 c.cityHighlightImg = image(*bases, "cityBaseHighlight.png", p.x, p.y, next);
             }
-            c.cityName =
-                ui::label(*this, *bases, std::string(cityName(i, language)), ui::fontSize(22, 26),
-                          conquered ? nameBrown
-                          : next    ? nameGold
-                                    : nameGreyBlue,
-                          true);
-            c.cityName->setPosition(p.x, p.y);
+            c.cityName = ui::label(*this, *bases, std::string(cityName(i, language)),
+                                   ui::fontSize(22, 26), nameGreyBlue, true);
+            Text* t = c.cityName;
+            const float room = discWidth + 2 * plateOverhang - 2 * platePadding;
+            while (t->width() > room && t->fontSize() > smallestNameSize) {
+                t->setFontSize(t->fontSize() - 1);
+            }
+            const float plateHeight = t->fontSize() + 2 * platePadding;
+            c.namePlate = display().newRoundedRect(*bases, p.x, p.y, t->width() + 2 * platePadding,
+                                                   plateHeight, plateHeight / 2);
+            c.namePlate->setStrokeWidth(1.5f);
+            t->toFront();
+            t->setPosition(p.x, p.y);
+            showState(c, conquered ? CityState::conquered
+                         : next    ? CityState::next
+                                   : CityState::later);
             const std::string tag = "city" + std::to_string(i);
             for (auto [o, part] : {std::pair<DisplayObject*, const char*>{c.cityImg, ".base"},
                                    {c.cityFinishedImg, ".finished"},
                                    {c.cityHighlightImg, ".highlight"},
                                    {c.cityLink, ".link"},
                                    {c.cityLinkHighlight, ".linkHighlight"},
-                                   {c.cityName, ".name"}}) {
+                                   {c.cityName, ".name"},
+                                   {c.namePlate, ".plate"}}) {
                 if (o != nullptr) o->name = tag + part;
             }
         }
+    }
+
+    static void showState(CityEntry& c, CityState state) {
+        const PlateLook look = plateLook(state);
+        c.cityName->setFillColor(look.name);
+        c.namePlate->setFillColor(look.fill);
+        c.namePlate->setStrokeColor(look.stroke);
     }
 
     void scrollCityMap(float dx) {
@@ -187,6 +231,24 @@ class GameSites final : public Scene {
         if (dx == 0) return;
         map_->x += dx;
         for (CityEntry& c : cities_) c.cityPosX += dx;
+        keepNamesOnScreen();
+    }
+
+    void keepNamesOnScreen() {
+        const ScreenMetrics& m = screen();
+        const ui::Insets in = ui::insets(*this);
+        const float left = m.screenOriginX + in.left;
+        const float right = m.screenOriginX + m.actualContentWidth - in.right;
+        for (CityEntry& c : cities_) {
+            const float half = c.namePlate->width() / 2;
+            const float most = std::max(0.f, half - discWidth / 2);
+            float shift = 0;
+            if (c.cityPosX + half > right) shift = -std::min(c.cityPosX + half - right, most);
+            if (c.cityPosX - half < left) shift = std::min(left - (c.cityPosX - half), most);
+            const float x = c.cityPosX - map_->x + shift;
+            c.namePlate->x = x;
+            c.cityName->x = x;
+        }
     }
 
     bool onTouch(const TouchEvent& t) {
@@ -225,14 +287,14 @@ class GameSites final : public Scene {
             fade(won.cityFinishedImg, 0, 1);
             fade(won.cityLinkHighlight, 1, 0);
             fade(won.cityLink, 0, 1);
-            won.cityName->setFillColor(nameBrown);
+            showState(won, CityState::conquered);
             if (k + 1 > maxCityNo) return;
             CityEntry& next = cities_[k];
             fade(next.cityHighlightImg, 0, 1);
             fade(next.cityImg, 1, 0);
             fade(next.cityLinkHighlight, 0, 1);
             fade(next.cityLink, 1, 0);
-            next.cityName->setFillColor(nameGold);
+            showState(next, CityState::next);
         } else {
             if (k < 1 || k + 2 > maxCityNo) return;
             CityEntry& lost = cities_[k + 1];
@@ -240,13 +302,13 @@ class GameSites final : public Scene {
             fade(lost.cityImg, 0, 1);
             fade(lost.cityLinkHighlight, 1, 0);
             fade(lost.cityLink, 0, 1);
-            lost.cityName->setFillColor(nameGreyBlue);
+            showState(lost, CityState::later);
             CityEntry& next = cities_[k];
             fade(next.cityHighlightImg, 0, 1);
             fade(next.cityFinishedImg, 1, 0);
             fade(next.cityLinkHighlight, 0, 1);
             fade(next.cityLink, 1, 0);
-            next.cityName->setFillColor(nameGold);
+            showState(next, CityState::next);
         }
     }
 

@@ -56,6 +56,10 @@ class MainMenu final : public Scene {
         const float titleY = titleImage_->y;
         titleImage_->y = -titleImage_->contentHeight() / 2;
         transitions().to(titleImage_, {.time = 1000, .y = titleY});
+        if (titlePlate_ != nullptr) {
+            titlePlate_->y = titleImage_->y;
+            transitions().to(titlePlate_, {.time = 1000, .y = titleY});
+        }
         transitions().to(playButton_, {.time = 20, .alpha = 1.f});
         shown_ = true;
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
@@ -150,12 +154,25 @@ class MainMenu final : public Scene {
 
         // The title keeps clear of the buttons below it: it is scaled down where it would reach
         // them.
+        // With crowns in the top row the title stands on a paper plate, so that it reads whole
+        // over the crowns behind it.
+        if (!crowns.crowns.empty()) titlePlate_ = display().newRoundedRect(view(), 0, 0, 0, 0, 0);
         titleImage_ = display().newImage(view(), titleFileName);
         const float titleTop = (portrait ? 120.f : 70.f) + in.top;
         const float room = playTop - 8 - titleTop;
         const float titleScale = std::clamp(room / titleImage_->height(), 0.5f, 1.f);
         titleImage_->setScale(titleScale);
         titleImage_->setPosition(m.centerX, titleTop + titleImage_->height() * titleScale / 2);
+        if (titlePlate_ != nullptr) {
+            const float w = titleImage_->contentWidth() + 24, h = titleImage_->contentHeight();
+            titlePlate_->setSize(w, h);
+            titlePlate_->setCornerRadius(h / 3);
+            titlePlate_->setFillColor(ui::paper.r, ui::paper.g, ui::paper.b, 0.85f);
+            titlePlate_->setStrokeColor(ui::gold.r, ui::gold.g, ui::gold.b, 0.7f);
+            titlePlate_->setStrokeWidth(2);
+            titlePlate_->setPosition(titleImage_->x, titleImage_->y);
+            titlePlate_->name = "titlePlate";
+        }
 
         const float labelSize = ui::fontSize(28, 32);
         Button* settings = ui::imageButton(
@@ -165,6 +182,7 @@ class MainMenu final : public Scene {
                 changeScene(*this, sceneSettings, SceneEffect::Fade, 200);
             });
         labelBand(settings);
+        settings->name = "settingsButton";
         const float sw = settings->width(), sh = settings->height();
         if (portrait) {
             settings->setPosition(playRight - 96 - sw / 2, playBottom + 96 + sh / 2);
@@ -198,7 +216,11 @@ class MainMenu final : public Scene {
                 changeScene(*this, sceneMoreGames, SceneEffect::FromRight, 200, p);
             });
         labelBand(more);
+        more->name = "moreGamesButton";
         more->setPosition(soundLeft + more->width() / 2, soundBottom + 16 + more->height() / 2);
+        // The more-games button's top reaches the settings button's label band: the label is drawn
+        // over it, so that it reads whole.
+        settings->toFront();
 
         leaderboardsButton_ = ui::imageButton(*this, view(), "leaderboardsIcon.png", 0, 0, "", 0,
                                               [this] { pressLeaderboards(); });
@@ -237,6 +259,9 @@ class MainMenu final : public Scene {
         if (!shown_) return;
         playSelectItemSound();
         transitions().to(titleImage_, {.time = 300, .y = -titleImage_->contentHeight() / 2});
+        if (titlePlate_ != nullptr) {
+            transitions().to(titlePlate_, {.time = 300, .y = -titleImage_->contentHeight() / 2});
+        }
         performWithDelay(100, [this](const TimerEvent&) {
             changeScene(*this, sceneGameSites, SceneEffect::Fade, 100);
         });
@@ -296,6 +321,7 @@ class MainMenu final : public Scene {
     Button* playButton_ = nullptr;
     Button* leaderboardsButton_ = nullptr;
     Image* titleImage_ = nullptr;
+    Rect* titlePlate_ = nullptr;
     Image* soundOn_ = nullptr;
     Image* soundOff_ = nullptr;
     Image* smallLogo_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/settings_file.h"
 #include "campaign/campaign.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/debug_log.h"
@@ -173,7 +174,15 @@ void PlayGame::closeDialog() {
 
 void PlayGame::layoutDialog() {
     // Every part of a box lives in its group: centring the group carries them all.
-    if (dialogGroup_ != nullptr) dialogGroup_->setPosition(screen().centerX, screen().centerY);
+    if (dialogGroup_ == nullptr) return;
+    float y = screen().centerY;
+    if (roundTable_ != nullptr && geometry_.portrait) {
+        // Upright beside the board's lower end, the round table would be half hidden by a box in
+        // the screen's centre: the box rises until it clears the table's upper end.
+        const float tableTop = roundTableCentre_.y - roundTable_->contentHeight() / 2;
+        y = std::min(y, tableTop - 6 - boxHalfHeight);
+    }
+    dialogGroup_->setPosition(screen().centerX, y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,6 +341,9 @@ void PlayGame::startCrownSequence() {
     playStartupSound();
     crown_ = display().newImage(*dialogGroup_, "crown.png");
     crown_->name = "crown";
+    // Drawn a little smaller than on the menu, so that the crown, the title and a two-line text
+    // stand apart above the box's button.
+    crown_->setScale(0.8f);
     // From just above the screen's top edge into the upper part of the box.
     crown_->setPosition(0, -screen().centerY - crown_->height() / 2);
     transitions().to(crown_, {.time = 1200, .y = boxTop + 90, .onComplete = [this](DisplayObject&) {
@@ -354,7 +366,17 @@ void PlayGame::finishCrownSequence() {
     dialogTitle_->setText(std::string(tr("Congratulation")));
     dialogTitle_->anchorX = 0.5f;
     dialogTitle_->setAlign(TextAlign::Center);
-    dialogTitle_->setPosition(0, dialogResult_->y - 2 * dialogTitle_->height());
+    // The title stands two of its heights above the text, but never closer than a gap to the
+    // crown above it; the text moves down to keep the same gap below the title.
+    const float gap = 6;
+    const float th = dialogTitle_->height();
+    const float crownBottom = crown_->y + crown_->contentHeight() / 2;
+    const float titleY = std::max(dialogResult_->y - 2 * th, crownBottom + gap + th / 2);
+    dialogTitle_->setPosition(0, titleY);
+    const float resultTop = dialogResult_->y - dialogResult_->height() / 2;
+    if (resultTop < titleY + th / 2 + gap) {
+        dialogResult_->y = titleY + th / 2 + gap + dialogResult_->height() / 2;
+    }
 }
 
 }  // namespace hb

@@ -68,6 +68,7 @@ void PlayGame::create(const SceneEvent&) {
     loadPieceSheets();
     buildInfoPanels();
     buildBoardImages();
+    buildTurnHints();
     buildBanners();
     lastMoveMarker_ =
         display().newImage(view(), "pieceLastMove.png", -m.contentWidth, -m.contentHeight);
@@ -153,7 +154,8 @@ void PlayGame::placeInfoPanels(bool first) {
     for (int turn = 1; turn <= 2; ++turn) {
         InfoPanel& p = infoPanels_[turn];
         const Image* base = static_cast<const Image*>(p.parts[partBase]);
-        const Vec2 home = infoPanelHome(geometry_, turn, base->width(), base->height());
+        Vec2 home = infoPanelHome(geometry_, turn, base->width(), base->height());
+        home.y += panelLift(home.y);
         if (first) {
             const float half = base->width() * 0.6f / 2;
             const float outward = turn == 1 ? -1.f : 1.f;
@@ -182,6 +184,7 @@ void PlayGame::placeInfoPanels(bool first) {
             }
         }
         p.home = home;
+        placeTurnHint(turn);
     }
     if (!first && shown_) showTurnHighlight();
 }
@@ -198,6 +201,40 @@ void PlayGame::buildBoardImages() {
     boardImages_[1 - shownIndex]->isVisible = false;
     boardImage_ = boardImages_[shownIndex];
     boardImage_->name = "boardImage";
+}
+
+void PlayGame::buildTurnHints() {
+    for (int turn = 1; turn <= 2; ++turn) {
+        Group* g = display().newGroup(view());
+        Rect* plate = display().newRoundedRect(*g, 0, 0, 0, 0, 0);
+        TextOptions t;
+        t.text = std::string(tr(turn == 1 ? "Your turn" : "Thinking"));
+        t.fontSize = fontSizeFor(16, 18);
+        t.font = Font::systemBold();
+        t.color = inkText;
+        Text* text = display().newText(*g, t);
+        const float h = t.fontSize + 8;
+        plate->setSize(text->width() + 20, h);
+        plate->setCornerRadius(h / 2);
+        plate->setFillColor(0.95f, 0.91f, 0.81f, 0.95f);
+        plate->setStrokeColor(turn == 1 ? Color{0.7f, 0.4f, 0, 1} : Color{0, 0.4f, 0.6f, 1});
+        plate->setStrokeWidth(1.5f);
+        g->alpha = 0;
+        g->name = turn == 1 ? "turnHintPlayer" : "turnHintOpponent";
+        turnHints_[turn] = g;
+        placeTurnHint(turn);
+    }
+}
+
+void PlayGame::placeTurnHint(int turn) {
+    // The hint hangs from the panel's lower edge, under its name, between panel and board.
+    Group* g = turnHints_[turn];
+    if (g == nullptr) return;
+    const InfoPanel& p = infoPanels_[turn];
+    const float bottom = p.home.y + p.parts[partBase]->contentHeight() / 2;
+    // Its lower edge stays above the pieces of the board's first line.
+    const float lowest = geometry_.originY - 1 - g->height() / 2;
+    g->setPosition(p.partHome[partName].x, std::min(bottom + g->height() / 2 - 6, lowest));
 }
 
 void PlayGame::buildBanners() {
@@ -295,6 +332,8 @@ void PlayGame::buildRoundTable() {
         playerTxt_ = display().newText(view(), label);
         label.text = std::string(tr("Opponent"));
         opponentTxt_ = display().newText(view(), label);
+        playerTxt_->name = "roundTablePlayer";
+        opponentTxt_->name = "roundTableOpponent";
         t.fontSize = 20;
         t.color = Color{0.12f, 0.35f, 0.16f, 1};
         cityNameText_ = display().newText(view(), t);
@@ -415,8 +454,17 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
     pauseButton_->setPosition(pauseButton_->width() / 2 + 8 + leftInset_ * iar,
                               pauseButton_->height() / 2 + 8 + topInset_ * iar);
     const Vec2 topLeft = boardTopLeft();
-    offerButton_->setPosition(topLeft.x + offerButton_->width() / 2 - 20,
-                              topLeft.y - offerButton_->height() / 2 + 8);
+    if (portrait) {
+        // In portrait the info panels stand right on the board's top edge, where the button would
+        // hide the player's name: it hangs from the board's lower-left corner instead, where the
+        // screen is free.
+        const float bottom = boardImage_->y + boardImage_->height() / 2;
+        offerButton_->setPosition(topLeft.x + offerButton_->width() / 2 - 20,
+                                  bottom + offerButton_->height() / 2 - 8);
+    } else {
+        offerButton_->setPosition(topLeft.x + offerButton_->width() / 2 - 20,
+                                  topLeft.y - offerButton_->height() / 2 + 8);
+    }
     wavingFlag_->setPosition(infoPanels_[2].home.x, infoPanels_[2].home.y);
     for (DisplayObject* o :
          {static_cast<DisplayObject*>(noProgressBanner_),
@@ -446,28 +494,35 @@ void PlayGame::placeRoundTable() {
     const float offset = roundColumnOffset[std::clamp(myGameSettings.currentRound, 1, 3)];
     float x, y;
     if (!geometry_.portrait) {
-        x = m.contentWidth - w / 2 - 8 - rightInset_ * iar;
-        y = h / 2 + 4;
-        for (DisplayObject* o :
-             {static_cast<DisplayObject*>(roundTable_), static_cast<DisplayObject*>(playerTxt_),
-              static_cast<DisplayObject*>(opponentTxt_), static_cast<DisplayObject*>(cityNameText_),
-              static_cast<DisplayObject*>(currentRoundRectangle_)}) {
-            o->rotation = 0;
-        }
+        // On a 960-wide screen the table's left end would cover the flag at the outer end of the
+        // opponent's panel: the table, with all it carries, is then drawn smaller, as far as
+        // keeps it clear of the flag in the corner it is given.
+        const Image* base = static_cast<const Image*>(infoPanels_[2].parts[partBase]);
+        const Image* flag = static_cast<const Image*>(infoPanels_[2].parts[partFlag]);
+        const Vec2 panel = infoPanelHome(geometry_, 2, base->width(), base->height());
+        const float flagRight = panel.x + base->width() * 0.6f / 2 + flag->width() * 0.6f / 2;
+        const float right = m.contentWidth - 8 - rightInset_ * iar;
+        const float s = std::clamp((right - flagRight - 6) / w, 0.75f, 1.f);
+        roundTableScale_ = s;
+        x = right - w * s / 2;
+        y = h * s / 2 + 4;
+        roundTable_->setScale(s);
+        currentRoundRectangle_->setScale(s);
+        placeTableLabels(false);
         roundTable_->setPosition(x, y);
-        opponentTxt_->setPosition(x - 63, y);
-        playerTxt_->setPosition(x - 63, y + 30);
-        cityNameText_->setPosition(x - 128, y - 35);
-        currentRoundRectangle_->setPosition(x + offset, y);
+        opponentTxt_->setPosition(x - 63 * s, y);
+        playerTxt_->setPosition(x - 63 * s, y + 30 * s);
+        cityNameText_->setPosition(x - 128 * s, y - 35 * s);
+        currentRoundRectangle_->setPosition(x + offset * s, y);
     } else {
         x = m.contentWidth - h / 2 - 2;
         y = m.centerY + 368 - w / 2 - 2;
-        for (DisplayObject* o :
-             {static_cast<DisplayObject*>(roundTable_), static_cast<DisplayObject*>(playerTxt_),
-              static_cast<DisplayObject*>(opponentTxt_), static_cast<DisplayObject*>(cityNameText_),
-              static_cast<DisplayObject*>(currentRoundRectangle_)}) {
-            o->rotation = 90;
-        }
+        roundTableScale_ = 1;
+        roundTable_->setScale(1);
+        currentRoundRectangle_->setScale(1);
+        roundTable_->rotation = 90;
+        currentRoundRectangle_->rotation = 90;
+        placeTableLabels(true);
         roundTable_->setPosition(x, y);
         playerTxt_->setPosition(x - 30, y - 63);
         opponentTxt_->setPosition(x, y - 63);
@@ -478,12 +533,36 @@ void PlayGame::placeRoundTable() {
     placeRoundFlags();
 }
 
+void PlayGame::placeTableLabels(bool portrait) {
+    // Turned with the table, Latin letters read sideways as on a book's spine; Chinese stands
+    // upright and reads top to bottom.
+    const bool stacked = portrait && isChinese(language);
+    const float size = 20 * roundTableScale_;
+    const std::string player(tr("Player")), opponent(tr("Opponent"));
+    const std::string city(cityName(cityNo_, language));
+    playerTxt_->setText(stacked ? stackedText(player) : player);
+    opponentTxt_->setText(stacked ? stackedText(opponent) : opponent);
+    cityNameText_->setText(stacked ? stackedText(city) : city);
+    for (Text* t : {playerTxt_, opponentTxt_, cityNameText_}) {
+        t->rotation = portrait && !stacked ? 90.f : 0.f;
+        t->setFontSize(size);
+        t->setAlign(TextAlign::Center);
+    }
+    // The city name starts at the table's end: its left edge, or its top when turned or stacked.
+    if (stacked) {
+        cityNameText_->setAnchor(0.5f, 0);
+    } else {
+        cityNameText_->setAnchor(0, 0.5f);
+    }
+}
+
 void PlayGame::placeRoundFlags() {
     if (roundTable_ == nullptr) return;
     const float x = roundTableCentre_.x, y = roundTableCentre_.y;
     const bool portrait = geometry_.portrait;
+    const float s = roundTableScale_;
     for (int k = 1; k <= 3; ++k) {
-        const float off = roundColumnOffset[k];
+        const float off = roundColumnOffset[k] * s;
         Image* player = roundFlags_[1][k];
         Image* cpu = roundFlags_[2][k];
         const int winner =
@@ -493,13 +572,15 @@ void PlayGame::placeRoundFlags() {
         const float alpha = winner == winnerDraw ? 0.8f : 1.f;
         player->alpha = alpha;
         cpu->alpha = alpha;
+        player->setScale(0.3f * s);
+        cpu->setScale(0.3f * s);
         if (!portrait) {
             if (winner == winnerDraw) {
-                player->setPosition(x + off - 13, y + 15);
-                cpu->setPosition(x + off + 13, y + 15);
+                player->setPosition(x + off - 13 * s, y + 15 * s);
+                cpu->setPosition(x + off + 13 * s, y + 15 * s);
             } else {
-                player->setPosition(x + off, winner == winnerPlayer ? y + 30 : y + 38);
-                cpu->setPosition(x + off, winner == winnerCpu ? y : y + 38);
+                player->setPosition(x + off, winner == winnerPlayer ? y + 30 * s : y + 38 * s);
+                cpu->setPosition(x + off, winner == winnerCpu ? y : y + 38 * s);
             }
         } else if (winner == winnerDraw) {
             player->setPosition(x - 28, y + off);
@@ -520,8 +601,50 @@ void PlayGame::placeLastMoveMarker() {
     lastMoveMarker_->setPosition(face->x, face->y + (piecesType_ == 3 ? -1.f : 1.f));
 }
 
+float PlayGame::panelLift(float homeY) const {
+    // On a tall phone the board, and the panels with it, come down only half the notch: a panel
+    // whose home reaches into the top inset comes down as far as 8 units, which the gap above the
+    // board holds.
+    const ScreenMetrics& m = screen();
+    const float top =
+        m.screenOriginY + device().insets().top * static_cast<float>(insetAspectRatio) + 2;
+    float half = 0;
+    for (int i : {partBase, partFlag}) {
+        half = std::max(half, infoPanels_[1].parts[i]->contentHeight() / 2);
+    }
+    return std::clamp(top - (homeY - half), 0.f, 8.f);
+}
+
+float PlayGame::panelRaise() const {
+    const ScreenMetrics& m = screen();
+    const float top = m.screenOriginY + topInset_ * static_cast<float>(insetAspectRatio) + 6;
+    float room = 24;
+    for (int t = 1; t <= 2; ++t) {
+        for (int i : {partBase, partFlag}) {
+            const DisplayObject* o = infoPanels_[t].parts[i];
+            room = std::min(room, infoPanels_[t].partHome[i].y - o->contentHeight() / 2 - top);
+        }
+    }
+    return std::max(room, 0.f);
+}
+
+void PlayGame::showTurnHint() {
+    const int turn = match_.board().currentPlayTurn;
+    const bool banner = noProgressBanner_->isVisible || chasingBanner_->isVisible;
+    // While the first mover is drawn the highlight flips from side to side: no hint yet.
+    const bool drawing = match_.board().action == actionDecideWhoFirst;
+    const bool running = shown_ && !match_.matchOver() && !banner && !drawing;
+    for (int t = 1; t <= 2; ++t) {
+        const float to = running && t == turn ? 1.f : 0.f;
+        transitions().to(turnHints_[t], {.time = 100, .alpha = to});
+    }
+}
+
 void PlayGame::showTurnHighlight() {
     const int turn = match_.board().currentPlayTurn;
+    // On a screen whose top edge is nearer than the rise (portrait, a notch) the dimmed panel
+    // rises only as far as keeps it whole.
+    const float raise = panelRaise();
     for (int t = 1; t <= 2; ++t) {
         const InfoPanel& p = infoPanels_[t];
         const bool active = t == turn;
@@ -532,9 +655,10 @@ void PlayGame::showTurnHighlight() {
         for (int i = 0; i < infoPartCount; ++i) {
             transitions().to(
                 p.parts[i],
-                {.time = 100, .y = p.partHome[i].y - (active ? 0.f : 24.f), .alpha = alphas[i]});
+                {.time = 100, .y = p.partHome[i].y - (active ? 0.f : raise), .alpha = alphas[i]});
         }
     }
+    showTurnHint();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -725,6 +849,8 @@ void PlayGame::bannersChanged(const BannerState& b) {
                           "/" + std::to_string(b.chasingLimit));
     noProgressBanner_->isVisible = noProgressText_->isVisible = b.noProgressVisible;
     chasingBanner_->isVisible = chasingText_->isVisible = b.chasingVisible;
+    // A banner lies on the board's top edge, where the turn hint hangs.
+    showTurnHint();
 }
 
 void PlayGame::chasingWarningFlashed(int count, int limit) {
@@ -755,6 +881,7 @@ void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int re
              ",how:" + matchEndName(how));
     sandGlass_->isVisible = false;
     hideSpinner();
+    showTurnHint();
     if (showWavingFlag) {
         wavingFlag_->isVisible = true;
         wavingFlag_->play();

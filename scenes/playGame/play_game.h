@@ -123,6 +123,8 @@ class PlayGame final : public Scene, public MatchObserver {
     void buildInfoPanels();
     void buildBoardImages();
     void buildBanners();
+    void buildTurnHints();
+    void placeTurnHint(int turn);
     void buildBoardPieces();
     void buildIndicators();
     void buildRoundTable();
@@ -135,6 +137,13 @@ class PlayGame final : public Scene, public MatchObserver {
     void placeRoundFlags();
     void placeLastMoveMarker();
     void showTurnHighlight();
+    // How far a panel's home comes down to keep clear of a notch (0 to 8).
+    float panelLift(float homeY) const;
+    // How far the panel not to move rises: 24, or less where the screen's top edge is closer.
+    float panelRaise() const;
+    // The hint under the panel of the side to move, while the match runs and no banner shows.
+    void showTurnHint();
+    void placeTableLabels(bool portrait);
     Vec2 boardTopLeft() const;
     Vec2 boardTopRight() const;
 
@@ -190,6 +199,7 @@ class PlayGame final : public Scene, public MatchObserver {
     bool bestOfThree_ = false;
     int cityNo_ = 1;
     Vec2 roundTableCentre_;
+    float roundTableScale_ = 1;
     bool shown_ = false;
     bool leaving_ = false;  // a scene change has been asked for: the buttons are done
     float rightInset_ = 0, leftInset_ = 0, topInset_ = 0, bottomInset_ = 0;
@@ -199,6 +209,7 @@ class PlayGame final : public Scene, public MatchObserver {
 
     DisplayObject* backgrounds_[2] = {};  // landscape, portrait
     InfoPanel infoPanels_[3];
+    Group* turnHints_[3] = {};
     Image* boardImages_[2] = {};
     Image* boardImage_ = nullptr;
     Rect* noProgressBanner_ = nullptr;

@@ -31,6 +31,17 @@ float fontSizeFor(float other, float chinese) {
     return isChinese(language) ? chinese : other;
 }
 
+std::string stackedText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A UTF-8 continuation byte belongs to the character before it.
+        const bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (i > 0 && !continues) out += '\n';
+        out += text[i];
+    }
+    return out;
+}
+
 std::string offerLabel(OfferButton button) {
     if (button == OfferButton::requestDraw) return std::string(tr(requestDrawKey));
     if (isChinese(language)) return std::string(tr(playerKey)) + std::string(tr(surrenderKey));

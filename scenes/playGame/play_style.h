@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/geometry.h"
 #include "rules/match.h"
@@ -27,6 +28,10 @@ float fontSizeFor(float other, float chinese);
 inline constexpr Color goldText{0.95f, 0.67f, 0, 1};
 inline constexpr Color pressedText{0.4f, 0.2f, 0, 1};
 inline constexpr Color inkText{0.17f, 0.13f, 0.09f, 1};
+
+// A text set upright in a column, one character a line: how Chinese reads when a label is turned
+// a quarter turn.
+std::string stackedText(std::string_view text);
 
 // The label of the offer button; in Chinese the surrender reads "player surrenders".
 std::string offerLabel(OfferButton button);

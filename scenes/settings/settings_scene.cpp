@@ -173,11 +173,14 @@ class SettingsScene final : public Scene {
         box->setFillColor(0.17f, 0.13f, 0.09f, 0.85f);
         message_ = ui::label(*this, *messageBox_, "", ui::fontSize(24, 28), ui::gold, true);
         message_->setFitWidth(plateTextWidth(box->width()));
-        messageBox_->setPosition(chasingAt.x + 180, chasingTilesBottom_ + 4 + 20);
         messageBox_->isVisible = false;
         messageBox_->name = "chaseMessage";
 
         buildDemoBoard(in, portrait_ ? scale->height() / 2 + 4 : 0);
+        // Right under the chasing tiles the box would cover the demonstration board's corner; it
+        // stands on the board's third row instead, empty and in view, just below the chase it
+        // counts.
+        messageBox_->setPosition(boardX_, cellY({3, 1}));
         messageBox_->toFront();
     }
 
@@ -229,7 +232,6 @@ class SettingsScene final : public Scene {
         if (std::string_view(key) == "Forbid chasing") {
             chasingHeaderRight_ = x + plate->width();
             chasingHeaderY_ = header->y;
-            chasingTilesBottom_ = tileY + 64;
         }
         showSelection(g);
         return g;
@@ -431,7 +433,7 @@ class SettingsScene final : public Scene {
     Image* advisor_ = nullptr;
     int coverPicks_[2] = {1, 1};
     float boardX_ = 0, boardY_ = 0;
-    float chasingHeaderRight_ = 0, chasingHeaderY_ = 0, chasingTilesBottom_ = 0;
+    float chasingHeaderRight_ = 0, chasingHeaderY_ = 0;
     int kingAt_ = 0;  // the king's place on the loop; the advisor stands two further on
     int chaseCount_ = 0;
     TimerHandle demoTimer_;

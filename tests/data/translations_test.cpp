@@ -34,6 +34,8 @@ const char* const keysInUse[] = {
     "Yes",
     "Later",
     "Give up modification",
+    "Your turn",
+    "Thinking",
     "Surrender",
     "Draw",
     "Pause",

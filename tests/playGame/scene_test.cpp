@@ -312,6 +312,44 @@ TEST_F(PlayScene, TheTurnHighlightLiftsAndDimsThePanelNotToMove) {
     EXPECT_FLOAT_EQ(s.infoPart(2, 1)->alpha, 1);
 }
 
+TEST_F(PlayScene, TheTurnHintFollowsTheSideToMoveOnceTheFirstMoverIsDrawn) {
+    myGameSettings.whoFirstSetting = whoFirstRandom;
+    PlayGame& s = enter();
+    const DisplayObject* yours = named(s, "turnHintPlayer");
+    const DisplayObject* thinking = named(s, "turnHintOpponent");
+    ASSERT_NE(yours, nullptr);
+    ASSERT_NE(thinking, nullptr);
+    frames(5);
+    ASSERT_EQ(s.match().board().action, actionDecideWhoFirst);
+    EXPECT_FLOAT_EQ(yours->alpha, 0) << "no hint while the highlight flips";
+    EXPECT_FLOAT_EQ(thinking->alpha, 0);
+    // Whoever moves first, the hint is that side's, and the panels are not moved by it.
+    for (int i = 0; i < 300 && s.match().board().action == actionDecideWhoFirst; ++i) frames(1);
+    frames(5);
+    const int turn = s.match().board().currentPlayTurn;
+    EXPECT_FLOAT_EQ(yours->alpha, turn == 1 ? 1.f : 0.f);
+    EXPECT_FLOAT_EQ(thinking->alpha, turn == 2 ? 1.f : 0.f);
+    EXPECT_FLOAT_EQ(s.infoPart(turn, 0)->y, s.infoPanelHomeOf(turn).y);
+    // Both hang below their panels and above the board's first line of pieces.
+    for (const DisplayObject* hint : {yours, thinking}) {
+        EXPECT_GT(hint->y, s.infoPanelHomeOf(1).y);
+        EXPECT_LT(hint->contentBounds().yMax, s.cellCentre(1, 1).y - 45);
+    }
+}
+
+TEST_F(PlayScene, TheTurnHintGoesWithTheEndOfTheMatch) {
+    PlayGame& s = enter("Rn....../......../......../........ r p=r");
+    frames(5);
+    EXPECT_FLOAT_EQ(named(s, "turnHintPlayer")->alpha, 1);
+    tapCell(s, 1, 1);
+    frames(1);
+    tapCell(s, 1, 2);
+    frames(12);
+    ASSERT_TRUE(s.match().matchOver());
+    EXPECT_FLOAT_EQ(named(s, "turnHintPlayer")->alpha, 0);
+    EXPECT_FLOAT_EQ(named(s, "turnHintOpponent")->alpha, 0);
+}
+
 TEST_F(PlayScene, TheSpinnerTurnsWhileTheComputerSearchesItsMoves) {
     PlayGame& s = enter("R......./.rnc..../......../........ b p=r");
     const DisplayObject* ring = named(s, "thinkingSpinner");
