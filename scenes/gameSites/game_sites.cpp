@@ -2,7 +2,9 @@
 // the step animation on arrival from a match, and "Play" or "Challenge Again".
 #include <array>
 
+#include "app/documents.h"
 #include "app/globals.h"
+#include "app/match_file.h"
 #include "app/scene_change.h"
 #include "app/settings.h"
 #include "app/sounds.h"
@@ -60,6 +62,7 @@ class GameSites final : public Scene {
                 playSelectItemSound();
                 if (complete) {
                     startCampaignAgain(myGameSettings);
+                    discardMatch(documentsFolder(), "the campaign starts again");
                     changeScene(*this, sceneRestartGame, SceneEffect::Fade, 100);
                 } else {
                     changeScene(*this, scenePlayGame, SceneEffect::Fade, 100);

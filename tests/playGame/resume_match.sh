@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A match closed and resumed plays on as the unbroken match: resume_match.sh BIN SCRIPTS_DIR.
+# Runs unbroken.hbs on one documents folder, close.hbs and then reopen.hbs on another, and
+# compares the positions each printed.
+set -euo pipefail
+bin=$1 scripts=$2
+one=$(mktemp -d) two=$(mktemp -d)
+trap 'rm -rf "$one" "$two"' EXIT
+positions() { grep -E '^[^ ]+/[^ ]+/[^ ]+/[^ ]+ ' || true; }
+unbroken=$("$bin" --headless --script "$scripts/unbroken.hbs" --documents "$one" | positions)
+closed=$("$bin" --headless --script "$scripts/close.hbs" --documents "$two" | positions)
+test -f "$two/savedmatch.json" || { echo "no saved match after close.hbs"; exit 1; }
+reopened=$("$bin" --headless --script "$scripts/reopen.hbs" --documents "$two" | positions)
+echo "unbroken:"; echo "$unbroken"; echo "closed:"; echo "$closed"; echo "reopened:"; echo "$reopened"
+want=$(printf '%s\n%s\n' "$(sed -n 1p <<<"$unbroken")" "$(sed -n 2p <<<"$unbroken")")
+[ "$(wc -l <<<"$unbroken")" -eq 2 ] || { echo "unbroken.hbs printed no two positions"; exit 1; }
+[ "$closed" = "$(sed -n 1p <<<"$unbroken")" ] || { echo "the first parts differ"; exit 1; }
+[ "$(sed -n 1,2p <<<"$reopened")" = "$want" ] || { echo "the resumed match differs"; exit 1; }
+[ "$(sed -n 3p <<<"$reopened")" = "$(sed -n 2p <<<"$unbroken")" ] || {
+    echo "Play after the menu did not go on with the match"; exit 1; }
+echo "the resumed match plays on as the unbroken one"
