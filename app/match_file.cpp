@@ -21,14 +21,6 @@ namespace {
 
 constexpr int checksumAddend = 13;
 
-std::optional<int64_t> bodyChecksum(const std::string& text) {
-    int64_t sum = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        sum += static_cast<unsigned char>(text[i]) + checksumAddend + static_cast<int64_t>(i) + 1;
-    }
-    return sum;
-}
-
 std::string hexWord(uint64_t word) {
     char text[17];
     std::snprintf(text, sizeof text, "%016" PRIx64, word);
@@ -560,6 +552,15 @@ bool readBody(Reader& in, const json& body, SavedMatch& s) {
 
 }  // namespace
 
+int64_t matchBodyChecksum(std::string_view text) {
+    // A body is at most maxDocumentBytes long, so the sum cannot overflow.
+    int64_t sum = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        sum += static_cast<unsigned char>(text[i]) + checksumAddend + static_cast<int64_t>(i) + 1;
+    }
+    return sum;
+}
+
 ComputerRecord recordComputer(const ComputerOpponent& computer) {
     ComputerRecord c;
     const CpuPlayer& cpu = computer.player();
@@ -617,7 +618,7 @@ std::string encodeMatchText(const SavedMatch& s) {
     json file;
     file["format"] = matchFileFormat;
     file["version"] = matchFileVersion;
-    file["checksum"] = bodyChecksum(bodyText).value_or(0);
+    file["checksum"] = matchBodyChecksum(bodyText);
     file["body"] = body;
     return file.dump();
 }
@@ -646,7 +647,7 @@ std::optional<SavedMatch> decodeMatchText(std::string_view text, std::string& er
         error = "the body is not an object";
         return std::nullopt;
     }
-    if (bodyChecksum(body->dump()) != stored) {
+    if (matchBodyChecksum(body->dump()) != stored) {
         error = "checksum mismatch";
         return std::nullopt;
     }

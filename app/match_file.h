@@ -80,6 +80,9 @@ struct SavedMatch {
     std::vector<ComputerRecord> computers;
 };
 
+// The checksum of a body's compact text (see above).
+int64_t matchBodyChecksum(std::string_view bodyText);
+
 std::string encodeMatchText(const SavedMatch& saved);
 // The saved match of a file's text, or nothing with the reason in `error` (not JSON, another
 // format or version, a checksum mismatch, a member missing or out of range, a match the rules

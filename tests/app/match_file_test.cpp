@@ -171,12 +171,7 @@ std::string edited(const std::string& text, const std::function<void(nlohmann::j
     nlohmann::json file = nlohmann::json::parse(text);
     edit(file);
     if (fixChecksum) {
-        const std::string body = file["body"].dump();
-        int64_t sum = 0;
-        for (size_t i = 0; i < body.size(); ++i) {
-            sum += static_cast<unsigned char>(body[i]) + 13 + static_cast<int64_t>(i) + 1;
-        }
-        file["checksum"] = sum;
+        file["checksum"] = matchBodyChecksum(file["body"].dump());
     }
     return file.dump();
 }
