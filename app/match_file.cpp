@@ -267,6 +267,10 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
         x.pieceScore = static_cast<int32_t>(in.number(&(*cell)[4], what, -maxInt32, maxInt32));
         x.areaIndex = static_cast<int8_t>(in.number(&(*cell)[5], what, 0, maxAreas - 1));
         if (!in.ok()) return false;
+        if (x.pieceColor != pieceColorNone && !isUncoveredColor(x.pieceColor) &&
+            !isCoveredColor(x.pieceColor)) {
+            return in.fail(what + ": unknown colour code");
+        }
         if (isCoveredColor(x.pieceColor)) {
             ++covered;
             const int kind = static_cast<int>(x.pieceName);

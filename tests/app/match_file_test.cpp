@@ -214,6 +214,10 @@ TEST(SavedMatch, DamagedOrEditedFilesAreRefusedWithAReason) {
          edited(
              good, [](json& f) { f["body"]["match"]["action"] = actionMovePiece; }, true),
          "not a record between actions"},
+        {"a colour that is no piece's",
+         edited(
+             good, [](json& f) { f["body"]["match"]["cells"][0][0] = pieceColorRandom; }, true),
+         "unknown colour code"},
         {"cell out of range",
          edited(
              good, [](json& f) { f["body"]["match"]["cells"][3][5] = 99; }, true),
