@@ -673,7 +673,8 @@ std::string matchMisfit(const SavedMatch& s, int finishedCityIndex, int becomeKi
     for (const ComputerRecord& c : s.computers) {
         if (c.side != 2) return "the computer plays the player's side";
     }
-    if (s.computers.size() != 1) return "not one computer side";
+    // The computer plays side 2 of a match; between two rounds nothing is played.
+    if (s.computers.size() != (s.match ? 1u : 0u)) return "not the game's computer side";
     return "";
 }
 

@@ -253,6 +253,19 @@ TEST(SavedMatch, AMatchOfAnotherCityOrCampaignDoesNotFit) {
     EXPECT_NE(matchMisfit(s, 7, 0, false), "");
     EXPECT_NE(matchMisfit(s, 6, 1, false), "");
     EXPECT_NE(matchMisfit(s, 6, 0, true), "");
+    // Between two rounds of a best-of-three match nothing is played yet.
+    SavedMatch between = s;
+    between.bestOfThree = true;
+    between.currentRound = 2;
+    between.roundWinner = {winnerCpu, winnerNone, winnerNone};
+    between.match.reset();
+    between.computers.clear();
+    EXPECT_EQ(matchMisfit(between, 6, 0, true), "");
+    std::string error;
+    const std::optional<SavedMatch> read = decodeMatchText(encodeMatchText(between), error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_FALSE(read->match.has_value());
+    EXPECT_EQ(read->roundWinner, between.roundWinner);
 }
 
 TEST(SavedMatch, ARefusedFileIsKeptAsideAndADiscardedOneIsGone) {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # A match closed and resumed plays on as the unbroken match: resume_match.sh BIN SCRIPTS_DIR.
 # Runs unbroken.hbs on one documents folder, close.hbs and then reopen.hbs on another, and
-# compares the positions each printed.
+# compares the positions each printed; then a best-of-three match closed between two rounds,
+# round_close.hbs and round_reopen.hbs, on a third.
 set -euo pipefail
 bin=$1 scripts=$2
-one=$(mktemp -d) two=$(mktemp -d)
-trap 'rm -rf "$one" "$two"' EXIT
+one=$(mktemp -d) two=$(mktemp -d) three=$(mktemp -d)
+trap 'rm -rf "$one" "$two" "$three"' EXIT
+"$bin" --headless --script "$scripts/round_close.hbs" --documents "$three"
+"$bin" --headless --script "$scripts/round_reopen.hbs" --documents "$three"
 positions() { grep -E '^[^ ]+/[^ ]+/[^ ]+/[^ ]+ ' || true; }
 unbroken=$("$bin" --headless --script "$scripts/unbroken.hbs" --documents "$one" | positions)
 closed=$("$bin" --headless --script "$scripts/close.hbs" --documents "$two" | positions)
