@@ -572,8 +572,7 @@ ComputerRecord recordComputer(const ComputerOpponent& computer) {
     c.searchDepth = cpu.searchDepth();
     c.difficultyLevel = cpu.difficultyLevel();
     c.carried = cpu.carriedState();
-    // The cache is read through a non-const accessor only; it is not changed here.
-    RecentPositionCache& cache = const_cast<CpuPlayer&>(cpu).recentPositions();
+    const RecentPositionCache& cache = cpu.recentPositions();
     for (int i = 0; i < RecentPositionCache::slotCount; ++i) {
         c.slots[i] = cache.slot(i + 1);
         c.order[i] = cache.order()[i];

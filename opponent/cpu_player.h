@@ -101,6 +101,7 @@ class CpuPlayer {
     const ThinkingProgress& progress() const { return progress_; }
     const CpuTurnState& state() const { return state_; }
     RecentPositionCache& recentPositions() { return cache_; }
+    const RecentPositionCache& recentPositions() const { return cache_; }
 
     // The computer's last step or capture: where the piece came from, then where it went.
     struct HistoryEntry {
