@@ -12,8 +12,10 @@
 #include <string>
 
 #include "app/match_file.h"
+#include "rules/notation.h"
 #include "rules/random.h"
 #include "tests/app/temp_folder.h"
+#include "tests/engine_runner.h"
 
 namespace hb {
 namespace {
@@ -141,6 +143,32 @@ TEST(SavedMatchStates, AMatchTheGameCannotGoOnWithGivesANewDeal) {
             EXPECT_FALSE(fs::exists(folder.path() / (name + ".damaged")));
         }
     }
+}
+
+TEST(SavedMatchStates, TheEnginePrintsASavedMatchAndRefusesADamagedOne) {
+    test::TempFolder folder;
+    const std::string text = savedMatchText(1);
+    std::string error;
+    const std::optional<SavedMatch> saved = decodeMatchText(text, error);
+    ASSERT_TRUE(saved.has_value()) << error;
+    const fs::path file = folder.path() / std::string(matchFileName);
+    writeFile(file, text);
+    const test::RunResult r = test::runEngine("match '" + file.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("position " + formatPosition(saved->match->board) + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("actions 6\n"), std::string::npos) << r.out;
+    const bool computerToAct = saved->match->board.currentPlayTurn == 2;
+    EXPECT_EQ(r.out.find("next player\n") != std::string::npos, !computerToAct) << r.out;
+    EXPECT_NE(r.out.find("next "), std::string::npos) << r.out;
+
+    writeFile(file, withBody(text, [](json& j) { j["body"]["city"] = 2; }));
+    const test::RunResult damaged = test::runEngine("match '" + file.string() + "'");
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_NE(damaged.err.find("checksum mismatch"), std::string::npos) << damaged.err;
+    EXPECT_EQ(readFile(file), withBody(text, [](json& j) { j["body"]["city"] = 2; }))
+        << "the engine leaves the file as it is";
 }
 
 }  // namespace
