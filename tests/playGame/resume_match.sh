@@ -2,11 +2,14 @@
 # A match closed and resumed plays on as the unbroken match: resume_match.sh BIN SCRIPTS_DIR.
 # Runs unbroken.hbs on one documents folder, close.hbs and then reopen.hbs on another, and
 # compares the positions each printed; then a best-of-three match closed between two rounds,
-# round_close.hbs and round_reopen.hbs, on a third.
+# round_close.hbs and round_reopen.hbs, on a third; last, on a fourth, a match that ends
+# (ended.hbs) leaves no saved match.
 set -euo pipefail
 bin=$1 scripts=$2
-one=$(mktemp -d) two=$(mktemp -d) three=$(mktemp -d)
-trap 'rm -rf "$one" "$two" "$three"' EXIT
+one=$(mktemp -d) two=$(mktemp -d) three=$(mktemp -d) four=$(mktemp -d)
+trap 'rm -rf "$one" "$two" "$three" "$four"' EXIT
+"$bin" --headless --script "$scripts/ended.hbs" --documents "$four"
+if [ -e "$four/savedmatch.json" ]; then echo "a match that ended left its saved match"; exit 1; fi
 "$bin" --headless --script "$scripts/round_close.hbs" --documents "$three"
 "$bin" --headless --script "$scripts/round_reopen.hbs" --documents "$three"
 positions() { grep -E '^[^ ]+/[^ ]+/[^ ]+/[^ ]+ ' || true; }
