@@ -377,6 +377,28 @@ bool writeDocumentFile(const fs::path& folder, std::string_view name, std::strin
     return true;
 }
 
+bool removeDocumentFile(const fs::path& folder, std::string_view name) {
+    const fs::path path = folder / std::string(name);
+    if (documentLocked(folder, name)) {
+        debugLog("removeDocumentFile, not removed (it could not be read):" + path.string());
+        return false;
+    }
+    fs::path target;
+    int error = 0;
+    if (!followLinks(path, target, error)) {
+        logError("removeDocumentFile, cannot remove", path, error);
+        return false;
+    }
+    if (::unlink(target.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        logError("removeDocumentFile, cannot remove", path, errno);
+        return false;
+    }
+    syncFolder(target.parent_path());
+    documentsChanged();
+    return true;
+}
+
 void setDocumentsChangedHook(std::function<void()> hook) {
     changedHook() = std::move(hook);
 }

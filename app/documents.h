@@ -103,8 +103,13 @@ bool keepDamagedDocument(const std::filesystem::path& folder, std::string_view n
 bool writeDocumentFile(const std::filesystem::path& folder, std::string_view name,
                        std::string_view text);
 
-// Called after every file written whole by writeDocumentFile or kept aside by
-// keepDamagedDocument (a page copies its folder to the browser's storage then).
+// Removes folder/name (the file a link points to; the link stays). True when it is gone or was
+// never there; false, the file untouched, when it may not be written in this run or the removal
+// fails.
+bool removeDocumentFile(const std::filesystem::path& folder, std::string_view name);
+
+// Called after every file written whole by writeDocumentFile, removed by removeDocumentFile or
+// kept aside by keepDamagedDocument (a page copies its folder to the browser's storage then).
 void setDocumentsChangedHook(std::function<void()> hook);
 
 // True when folder/name could not be read or kept aside in this run, so it is never written.

@@ -77,6 +77,10 @@ class ComputerOpponent : public ComputerSide {
     // The computer's own board: side 2 to move while it thinks.
     const BoardTable& board() const { return board_; }
 
+    // The computer's board as a saved match had it (threat records and uncover scratch fields are
+    // all that the next turn keeps of it).
+    void restoreBoard(const BoardTable& own) { board_ = own; }
+
     // ComputerSide: the match's turn flow calls these.
     void beginTurn(Match& match) override;
     void thinkStep(Match& match) override;

@@ -33,6 +33,32 @@ int faceUpCount(const BoardTable& b) {
 
 CpuPlayer::CpuPlayer(BoardTable& board) : board_(board), search_(board) {}
 
+CpuPlayer::CarriedState CpuPlayer::carriedState() const {
+    CarriedState c;
+    c.turn = state_;
+    c.history[0] = history_[0];
+    c.history[1] = history_[1];
+    c.historyCount = historyCount_;
+    c.useConnectionScore = search_.useConnectionScore;
+    c.chaseOppositeWeakPiecesFirst = search_.chaseOppositeWeakPiecesFirst;
+    c.childConnectionScore = search_.childConnectionScore;
+    c.ringRotation = progress_.ringRotation;
+    return c;
+}
+
+void CpuPlayer::restoreCarriedState(const CarriedState& c) {
+    state_ = c.turn;
+    history_[0] = c.history[0];
+    history_[1] = c.history[1];
+    historyCount_ = c.historyCount;
+    search_.useConnectionScore = c.useConnectionScore;
+    search_.chaseOppositeWeakPiecesFirst = c.chaseOppositeWeakPiecesFirst;
+    search_.childConnectionScore = c.childConnectionScore;
+    progress_ = {};
+    progress_.ringRotation = c.ringRotation;
+    settled_ = ThinkResult::thinking;
+}
+
 void CpuPlayer::beginTurn() {
     state_.finished = false;
     state_.need2Update = true;

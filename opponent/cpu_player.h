@@ -101,6 +101,7 @@ class CpuPlayer {
     const ThinkingProgress& progress() const { return progress_; }
     const CpuTurnState& state() const { return state_; }
     RecentPositionCache& recentPositions() { return cache_; }
+    const RecentPositionCache& recentPositions() const { return cache_; }
 
     // The computer's last step or capture: where the piece came from, then where it went.
     struct HistoryEntry {
@@ -110,6 +111,21 @@ class CpuPlayer {
     };
     int movePieceHistoryCount() const { return historyCount_; }
     const HistoryEntry& movePieceHistory(int i) const { return history_[i]; }
+
+    // What of the computer outlives its turn besides the board's threat records, the recent
+    // positions, the depth and the level: carried over a restart of the game by a saved match.
+    struct CarriedState {
+        CpuTurnState turn;
+        HistoryEntry history[2];
+        int historyCount = 0;
+        bool useConnectionScore = false;
+        bool chaseOppositeWeakPiecesFirst = false;
+        int64_t childConnectionScore = 0;
+        double ringRotation = 0;
+    };
+    CarriedState carriedState() const;
+    // Between turns only: the next beginTurn() goes on as it would have from the saved state.
+    void restoreCarriedState(const CarriedState& carried);
 
     uint64_t nodes() const { return search_.nodes; }
     void setTrace(std::vector<CandidateTrace>* trace) { trace_ = trace; }

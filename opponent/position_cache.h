@@ -34,6 +34,13 @@ class RecentPositionCache {
     // Slot numbers 1..8 from the front (position 1) to the back.
     const int* order() const { return order_; }
     const Slot& slot(int number) const { return slots_[number - 1]; }
+    // The cache as a saved match had it: the slots by number and the order list.
+    void restore(const Slot (&slots)[slotCount], const int (&order)[slotCount]) {
+        for (int i = 0; i < slotCount; ++i) {
+            slots_[i] = slots[i];
+            order_[i] = order[i];
+        }
+    }
 
   private:
     Slot slots_[slotCount];

@@ -111,6 +111,43 @@ void Match::setPosition(const BoardTable& board) {
     switchTurn(board_, board_.currentPlayTurn);
 }
 
+MatchRecord Match::record() const {
+    MatchRecord r;
+    r.settings = settings_;
+    r.board = board_;
+    r.matchOver = matchOver_;
+    r.stopReason = stopReason_;
+    r.endReason = endReason_;
+    r.frameCount = frameCount_;
+    r.whoFirstFlips = whoFirstFlips_;
+    r.actionsCompleted = actionsCompleted_;
+    r.noProgressCount = noProgressCount_;
+    r.chasing = chasing_;
+    r.banners = banners_;
+    for (int side = 0; side < 3; ++side) r.endgame[side] = endgame_[side];
+    r.offerButton = offerButton_;
+    return r;
+}
+
+void Match::restore(const MatchRecord& r) {
+    settings_ = r.settings;
+    noProgressLimit_ = 10 + 10 * settings_.noProgressSetting;
+    noProgressWarnAt_ = (noProgressLimit_ + 1) / 2;
+    resetMatchState();
+    board_ = r.board;
+    matchOver_ = r.matchOver;
+    stopReason_ = r.stopReason;
+    endReason_ = r.endReason;
+    frameCount_ = r.frameCount;
+    whoFirstFlips_ = r.whoFirstFlips;
+    actionsCompleted_ = r.actionsCompleted;
+    noProgressCount_ = r.noProgressCount;
+    chasing_ = r.chasing;
+    banners_ = r.banners;
+    for (int side = 0; side < 3; ++side) endgame_[side] = r.endgame[side];
+    offerButton_ = r.offerButton;
+}
+
 void Match::start() {
     matchOver_ = false;
     // A side played by the program that is to act without the who-first display sets up its turn.

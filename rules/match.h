@@ -125,6 +125,25 @@ bool checkGameOver(BoardTable& board);
 
 enum class PlayerMoveResult : int8_t { started, refusedChasing, notLegal, notAllowed };
 
+// Everything of a match between two frames that its further course reads, apart from the sides
+// that play it and the screen: what a saved match holds of the rules. A record is taken only
+// between actions (checkMatchRecord in rules/match_record.h says what a usable one is).
+struct MatchRecord {
+    MatchSettings settings;
+    BoardTable board;
+    bool matchOver = false;
+    int stopReason = 0;
+    MatchEnd endReason = MatchEnd::none;
+    int frameCount = 0;
+    int whoFirstFlips = 0;
+    int actionsCompleted = 0;
+    int noProgressCount = 0;
+    ChasingState chasing;
+    BannerState banners;
+    EndgameFlags endgame[3];  // by side 1, 2
+    OfferButton offerButton = OfferButton::hidden;
+};
+
 class Match {
   public:
     explicit Match(const MatchSettings& settings = {});
@@ -141,6 +160,14 @@ class Match {
     void setPosition(const BoardTable& board);
     // Opens play: from now on step() advances the match.
     void start();
+
+    // The match as it stands, and the match again from such a record: the next step() goes on
+    // exactly as it would have from the recorded frame. restore() tells the observer nothing (the
+    // screen rebuilds itself from board() and the getters) and opens play unless the record's
+    // match was over. The caller passes a record that checkMatchRecord accepts, taken between
+    // actions; the sides must be set up as they were.
+    MatchRecord record() const;
+    void restore(const MatchRecord& record);
 
     // One display frame of the turn flow. The orientation check and the pending touch stay with
     // the screen: it calls step() first and handles a pending touch after it.

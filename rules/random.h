@@ -1,6 +1,7 @@
 // The program's one seedable uniform generator: every random draw of the game goes through it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace hb {
@@ -12,6 +13,17 @@ class Random {
     explicit Random(uint64_t seed = 1) { seed_(seed); }
 
     void seed(uint64_t s) { seed_(s); }
+
+    // The generator's whole state, to carry a match's draws over a restart. All four words zero
+    // is no state of the generator (it would draw zeros for ever): setState refuses it.
+    using State = std::array<uint64_t, 4>;
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    static bool isValidState(const State& s) { return (s[0] | s[1] | s[2] | s[3]) != 0; }
+    bool setState(const State& s) {
+        if (!isValidState(s)) return false;
+        for (int i = 0; i < 4; ++i) s_[i] = s[i];
+        return true;
+    }
 
     // A whole number 1..n, uniform, for n >= 1 (n < 1 gives 1).
     int random(int n) {

@@ -29,12 +29,12 @@ const char* cssPoint(hb::Platform& p, const std::optional<hb::Vec2>& at, double 
 
 extern "C" {
 
-// One line of the scripts' checks (expect, overlay, setting, image): "" when it holds, else why
-// not.
+// One line of the scripts' checks (expect, overlay, setting, image) or a `print` (its line goes
+// to the page's console): "" when it holds, else why not.
 EMSCRIPTEN_KEEPALIVE const char* hb_web_check(const char* line) {
     hb::Platform* p = hb::webPlatform();
     if (p == nullptr) return "the game has not started";
-    answer() = hb::runScriptLine(*p, line, {"expect", "overlay", "setting", "image"});
+    answer() = hb::runScriptLine(*p, line, {"expect", "overlay", "setting", "image", "print"});
     return answer().c_str();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "app/documents.h"
 #include "app/globals.h"
+#include "app/match_file.h"
 #include "app/scene_change.h"
 #include "app/settings.h"
 #include "app/sounds.h"
@@ -86,6 +88,7 @@ class GameSites final : public Scene {
                 playSelectItemSound();
                 if (complete) {
                     startCampaignAgain(myGameSettings);
+                    discardMatch(documentsFolder(), "the campaign starts again");
                     changeScene(*this, sceneRestartGame, SceneEffect::Fade, 100);
                 } else {
                     changeScene(*this, scenePlayGame, SceneEffect::Fade, 100);

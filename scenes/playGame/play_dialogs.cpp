@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/debug_log.h"
+#include "app/documents.h"
 #include "app/globals.h"
 #include "app/sounds.h"
 #include "data/capital_list.h"
@@ -271,6 +272,12 @@ void PlayGame::openRoundResult() {
     dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSizeFor(32, 36), 0,
                                boxTop + 125, TextAlign::Center);
     if (!outcome.matchDecided) {
+        // The match goes on with the next round, which is dealt when it begins.
+        GameSettings next = myGameSettings;
+        startNextRound(next);
+        SavedMatch between = savedMatchNow(true);
+        between.currentRound = next.currentRound;
+        saveMatch(between, documentsFolder());
         dialogFirstButton_ = dialogButton(std::string(tr("Round")) + std::to_string(round + 1), 0,
                                           40, [this](Button&) {
                                               playSelectItemSound();

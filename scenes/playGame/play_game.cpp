@@ -14,8 +14,11 @@
 #include <string>
 
 #include "app/debug_log.h"
+#include "app/documents.h"
 #include "app/globals.h"
+#include "app/match_file.h"
 #include "app/scale_mode.h"
+#include "app/scene_change.h"
 #include "app/sounds.h"
 #include "data/capital_list.h"
 #include "data/translations.h"
@@ -36,18 +39,29 @@ PlayGame::PlayGame() = default;
 // ---------------------------------------------------------------------------------------------
 // Creation, in the order the scene is drawn.
 
-void PlayGame::create(const SceneEvent&) {
+void PlayGame::create(const SceneEvent& event) {
     // Every random draw of the round (covers, deal, search depth, the computer's choices) follows
     // from the clock, which headless runs fix, so a script plays the same match every time.
     programRandom().seed(static_cast<uint64_t>(platform().timeSeconds()));
+
+    // "Play" on the city map goes on with the city's saved match; every other way here (a new
+    // round, a replay) deals anew.
+    std::optional<SavedMatch> saved;
+    if (event.params.from && *event.params.from == sceneGameSites) saved = loadSavedMatch();
+    if (saved) {
+        myGameSettings.currentRound = saved->currentRound;
+        myGameSettings.roundWinner = saved->roundWinner;
+    }
 
     const DeviceOrientation o = device().orientation();
     if (!isFlat(o)) currentSystemOrientation = orientationName(o);
 
     if (myGameSettings.piecesType == 4) myGameSettings.piecesType = 3;
-    piecesType_ = normalizedPiecesType(myGameSettings.piecesType);
+    piecesType_ = normalizedPiecesType(saved ? saved->piecesType : myGameSettings.piecesType);
     coverFrames_ = piecesType_ == 3 ? 7 : 1;
-    boardType_ = normalizedBoardType(myGameSettings.boardType);
+    boardType_ = normalizedBoardType(saved ? saved->boardType : myGameSettings.boardType);
+    const bool resuming = saved && saved->match;
+    if (resuming) coverFrame_ = saved->coverFrames;
     bestOfThree_ = bestOfThreeMode(myGameSettings);
     cityNo_ = std::clamp(myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
 
@@ -55,6 +69,7 @@ void PlayGame::create(const SceneEvent&) {
     settings.whoFirstSetting = myGameSettings.whoFirstSetting;
     settings.noProgressSetting = myGameSettings.noProgressSetting;
     settings.forbidChasingSteps = myGameSettings.forbidChasingSteps;
+    if (resuming) settings = saved->match->settings;
     match_ = Match(settings);
     match_.setObserver(this);
     match_.setComputerSide(2, &opponent_);
@@ -83,7 +98,11 @@ void PlayGame::create(const SceneEvent&) {
     hoverMarker_->isVisible = false;
     hoverMarker_->name = "hoverMarker";
     cellCursor_.build(display(), view(), "cellCursor");
-    match_.deal();
+    if (resuming) {
+        match_.restore(*saved->match);
+    } else {
+        match_.deal();
+    }
     placeDealtPieces();
     buildIndicators();
     buildRoundTable();
@@ -95,8 +114,58 @@ void PlayGame::create(const SceneEvent&) {
     layoutPlayScene(false);
 
     keyListener_ = addKeyListener([this](const KeyEvent& k) { return onKey(k); });
-    match_.start();
+    if (resuming) {
+        // The computer, its strength and the generator as they were: the match goes on exactly.
+        restoreComputer(opponent_, saved->computers.front(), match_.board());
+        showRestoredBoard();
+        placeLastMoveMarker();
+        programRandom().setState(saved->random);
+        savedActions_ = match_.actionsCompleted();
+        debugLog("playGame:resumed,actions:" + std::to_string(savedActions_));
+    } else {
+        match_.start();
+        // A new round replaces whatever was saved, the round before it included.
+        saveMatchNow();
+    }
     debugLog("playGame:created,searchDepth:" + std::to_string(opponent_.player().searchDepth()));
+}
+
+std::optional<SavedMatch> PlayGame::loadSavedMatch() {
+    const int finished = myGameSettings.finishedCityIndex;
+    const int crowns = myGameSettings.becomeKingCount;
+    const bool bestOfThree = bestOfThreeMode(myGameSettings);
+    LoadedMatch loaded = loadMatch(documentsFolder(), [&](const SavedMatch& s) {
+        return matchMisfit(s, finished, crowns, bestOfThree);
+    });
+    if (loaded.status == SavedMatchStatus::refused) {
+        debugLog("playGame:savedMatchIgnored," + loaded.reason);
+    }
+    if (loaded.status != SavedMatchStatus::loaded) return std::nullopt;
+    return std::move(loaded.match);
+}
+
+SavedMatch PlayGame::savedMatchNow(bool betweenRounds) const {
+    SavedMatch s;
+    s.cityNo = cityNo_;
+    s.finishedCityIndex = myGameSettings.finishedCityIndex;
+    s.becomeKingCount = myGameSettings.becomeKingCount;
+    s.bestOfThree = bestOfThree_;
+    s.currentRound = myGameSettings.currentRound;
+    s.roundWinner = myGameSettings.roundWinner;
+    s.piecesType = piecesType_;
+    s.boardType = boardType_;
+    s.coverFrames = coverFrame_;
+    s.random = programRandom().state();
+    if (!betweenRounds) {
+        s.match = match_.record();
+        s.computers.push_back(recordComputer(opponent_));
+    }
+    return s;
+}
+
+void PlayGame::saveMatchNow() {
+    savedActions_ = match_.actionsCompleted();
+    saveMatch(savedMatchNow(false), documentsFolder());
 }
 
 void PlayGame::buildBackgrounds() {
@@ -263,7 +332,9 @@ void PlayGame::buildBoardPieces() {
             const int kind = static_cast<int>(kindOfPieceIndex(i));
             p.pieceImg = display().newImage(view(), pieceSheets_[c], kind);
             p.pieceImg->isVisible = false;
-            const int cover = coverFrames_ > 1 ? random(coverFrames_) : 1;
+            int& cover = coverFrame_[c][i];
+            if (cover < 1 || cover > coverFrames_)
+                cover = coverFrames_ > 1 ? random(coverFrames_) : 1;
             p.backImg = display().newImage(view(), coverSheet_, cover);
             p.backImg->name = "pieceCover";
         }
@@ -877,6 +948,7 @@ void PlayGame::pauseButtonHidden() {
 
 void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int resultWaitMs) {
     whoWins_ = whoWins;
+    discardMatch(documentsFolder(), "the match ended");
     debugLog("playGame:matchEnded,whoWins:" + std::to_string(whoWins) +
              ",how:" + matchEndName(how));
     sandGlass_->isVisible = false;
@@ -959,6 +1031,8 @@ void PlayGame::onPlayGameFrame() {
             advanceAnimation();
         }
     }
+    // Every completed action of either side is saved at once, before anything else can happen.
+    if (match_.actionsCompleted() != savedActions_ && match_.stopReason() == 0) saveMatchNow();
     // The end-of-action check ran: the offer button shows its state again (a pause hid it).
     if (actionBefore == actionCheckIfFinished) offerButtonChanged(match_.offerButton());
     if (computerThinking) showThinkingProgress();
@@ -1110,6 +1184,13 @@ bool PlayGame::loadPosition(const std::string& text, std::string& error) {
     BoardTable board;
     if (!parsePosition(text, board, error)) return false;
     match_.setPosition(board);
+    showRestoredBoard();
+    match_.start();
+    if (shown_) showTurnHighlight();
+    return true;
+}
+
+void PlayGame::showRestoredBoard() {
     const BoardTable& b = match_.board();
 
     bool onBoard[3][piecesPerSide + 1] = {};
@@ -1166,9 +1247,6 @@ bool PlayGame::loadPosition(const std::string& text, std::string& error) {
     }
     bannersChanged(match_.banners());
     offerButtonChanged(match_.offerButton());
-    match_.start();
-    if (shown_) showTurnHighlight();
-    return true;
 }
 
 }  // namespace hb

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/match_file.h"
 #include "opponent/computer_side.h"
 #include "platform/button.h"
 #include "platform/focus.h"
@@ -131,6 +132,13 @@ class PlayGame final : public Scene, public MatchObserver {
     void buildButtons();
     void buildSidePanels();
     void placeDealtPieces();
+    // The images, side panels, banners and offer button for the match's board as it stands.
+    void showRestoredBoard();
+
+    // The saved match: read when "Play" comes from the city map, written after every action.
+    std::optional<SavedMatch> loadSavedMatch();
+    SavedMatch savedMatchNow(bool betweenRounds) const;
+    void saveMatchNow();
     void layoutPlayScene(bool replaceInfoPanels);
     void placeInfoPanels(bool first);
     void placeRoundTable();
@@ -196,6 +204,8 @@ class PlayGame final : public Scene, public MatchObserver {
     int boardType_ = 1;
     int piecesType_ = 1;
     int coverFrames_ = 1;
+    std::array<std::array<int, piecesPerSide + 1>, 3> coverFrame_{};  // by colour and pieceIndex
+    int savedActions_ = -1;  // actions completed when the match was last saved
     bool bestOfThree_ = false;
     int cityNo_ = 1;
     Vec2 roundTableCentre_;

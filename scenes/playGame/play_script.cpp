@@ -4,6 +4,9 @@
 //   goto NAME                    enter a scene directly (from = the scene on screen)
 //   tapcell R C                  tap the centre of cell (row R, column C) of the play screen
 //   position TEXT                play on from a position in the text notation
+//   print position               one line on standard output, flushed at once: the match's
+//                                board in the text notation (to compare a match before the game
+//                                is closed and after it is resumed)
 //   record FIELD=VALUE ...       set fields of the settings record in memory
 //   waitplayer MS                run frames until the player may act again (fails after MS)
 //   autoplay MS [SEED [ACTIONS]] tap legal actions for the player until the match is over (or,
@@ -427,6 +430,19 @@ void addPlayScriptCommands(ScriptCommands& commands) {
                       if (scene == nullptr) return std::string("no play scene");
                       std::string error;
                       if (!scene->loadPosition(l.rest, error)) return error;
+                      return std::string();
+                  }});
+    commands.add({"print", "print position",
+                  [](const ScriptLine& l) {
+                      if (l.args.size() != 1 || l.args[0] != "position") {
+                          return std::string("needs what to print: position");
+                      }
+                      return std::string();
+                  },
+                  [](ScriptContext& ctx, const ScriptLine&) {
+                      PlayGame* scene = playScene(ctx.platform);
+                      if (scene == nullptr) return std::string("no play scene");
+                      std::cout << formatPosition(scene->match().board()) << std::endl;
                       return std::string();
                   }});
     commands.add({"record", "record FIELD=VALUE ...",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every file reader with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer
 # for a fixed number of inputs, each from its committed seed corpus: the settings loader with
-# its size and depth limits, the scale, leaderboards and window files, and the script reader.
+# its size and depth limits, the scale, leaderboards and window files, the saved match, and the
+# script reader.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -24,21 +25,24 @@ sdl_packages=(sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig)
 app=(app/debug_log.cpp app/documents.cpp app/settings.cpp app/settings_file.cpp
      app/scale_mode.cpp app/game_service.cpp app/window_file.cpp)
 platform=(platform/*.cpp platform/headless/*.cpp platform/sdl/*.cpp)
-targets=(tests/fuzz/settings_fuzz.cpp tests/fuzz/documents_fuzz.cpp tests/fuzz/script_fuzz.cpp)
+match=(rules/*.cpp opponent/*.cpp app/match_file.cpp)
+targets=(tests/fuzz/settings_fuzz.cpp tests/fuzz/documents_fuzz.cpp tests/fuzz/match_fuzz.cpp
+         tests/fuzz/script_fuzz.cpp)
 
-# Every source once, several at a time; the objects are shared by the three targets.
+# Every source once, several at a time; the objects are shared by the targets.
 object() { echo "$out/obj/$(echo "$1" | tr / _).o"; }
 read -r -a sdl_cflags <<<"$(pkg-config --cflags "${sdl_packages[@]}")"
 compile() {
   local extra=()
   case "$1" in
     platform/*) extra=("${sdl_cflags[@]}") ;;
-    tests/fuzz/*) extra=(-fsanitize=fuzzer-no-link) ;;
+    # The saved match's reader is guided by its own coverage, the checks behind the JSON.
+    tests/fuzz/* | app/match_file.cpp | rules/match_record.cpp) extra=(-fsanitize=fuzzer-no-link) ;;
   esac
   clang++ "${flags[@]}" "${extra[@]}" -c "$1" -o "$(object "$1")" || touch "$out/obj/failed"
 }
 rm -f "$out/obj/failed"
-for source in "${app[@]}" "${platform[@]}" "${targets[@]}"; do
+for source in "${app[@]}" "${match[@]}" "${platform[@]}" "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   compile "$source" &
 done
@@ -58,6 +62,7 @@ read -r -a sdl_libs <<<"$(pkg-config --libs "${sdl_packages[@]}")"
 link settings_fuzz $(objects app/debug_log.cpp app/documents.cpp app/settings.cpp \
   app/settings_file.cpp tests/fuzz/settings_fuzz.cpp)
 link documents_fuzz $(objects "${app[@]}" tests/fuzz/documents_fuzz.cpp)
+link match_fuzz $(objects "${app[@]}" "${match[@]}" tests/fuzz/match_fuzz.cpp)
 link script_fuzz $(objects "${platform[@]}" tests/fuzz/script_fuzz.cpp) "${sdl_libs[@]}"
 
 # Runs one target; new inputs go to a scratch corpus, so the committed one stays as it is.
@@ -76,4 +81,6 @@ fuzz() {
 }
 fuzz settings_fuzz "$runs" tests/fuzz/corpus -dict=tests/fuzz/settings.dict
 fuzz documents_fuzz "$other_runs" tests/fuzz/documents_corpus
+# A saved match is a few kilobytes.
+fuzz match_fuzz "$other_runs" tests/fuzz/match_corpus -max_len=16384
 fuzz script_fuzz "$other_runs" tests/scripts

@@ -1,7 +1,8 @@
 // The game in headless Chromium on a phone's viewport, in portrait and in landscape: it loads,
 // the orientation instruction closes with a tap and stays closed after a reload, a tap on the
 // main menu's play button and on the city map's Play starts a match, a tapped covered piece
-// turns face up, and the page starts again offline from its service worker. The project's
+// turns face up, a match in progress survives a reload, and the page starts again offline from
+// its service worker. The project's
 // scripts also run in the page, and the computer plays the self-play series of the native engine
 // there move for move. Any page error fails the test.
 //
@@ -150,6 +151,88 @@ for (const phone of phones) {
     }
   });
 }
+
+test('a match in progress survives reloading the page', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const printed = [];
+  page.on('console', (m) => printed.push(m.text()));
+  // The match's position, by the scripts' `print position` (its line goes to the console).
+  const position = async () => {
+    const before = printed.length;
+    assert.strictEqual(await page.evaluate(() => window.halfboard.check('print position')), '');
+    for (let i = 0; i < 100 && printed.length === before; ++i) await page.waitForTimeout(20);
+    const line = printed.slice(before).find((l) => /^\S+\/\S+\/\S+\/\S+ /.test(l));
+    assert.ok(line, 'no position printed');
+    return line;
+  };
+  const actions = async () => {
+    for (let n = 0; n < 300; ++n) {
+      if (await page.evaluate((k) => window.halfboard.check('expect actions ' + k), n) === '') return n;
+    }
+    return -1;
+  };
+  const toTheCityMatch = async () => {
+    await started(page);
+    await until(page, 'expect scene mainMenu');
+    await page.waitForTimeout(800);
+    await tapAt(page, await locate(page, 'playButton'), 'the play button');
+    await until(page, 'expect scene gameSites');
+    await page.waitForTimeout(800);
+    await tapAt(page, await locate(page, 'Play'), 'Play');
+    await until(page, 'expect scene playGame');
+  };
+  try {
+    await page.goto(base);
+    await started(page);
+    await until(page, 'overlay orientationInstruction');
+    await page.waitForTimeout(500);
+    await tapAt(page, await locate(page, 'instructionPanel'), 'the instruction');
+    await until(page, 'overlay none');
+    await toTheCityMatch();
+
+    // The player uncovers two pieces, each on its turn; then the computer answers.
+    let uncovered = 0;
+    for (let attempt = 0; attempt < 100 && uncovered < 2; ++attempt) {
+      let cell = null;
+      for (let r = 1; r <= 4 && !cell; ++r) {
+        for (let c = 1; c <= 8 && !cell; ++c) {
+          if (await page.evaluate(([r, c]) => window.halfboard.check('expect cell ' + r + ' ' + c + ' ?'), [r, c]) === '') cell = [r, c];
+        }
+      }
+      await tapAt(page, await page.evaluate(([r, c]) => window.halfboard.locateCell(r, c), cell), 'cell');
+      try {
+        await until(page, 'expect cell ' + cell[0] + ' ' + cell[1] + ' *', 1500);
+        ++uncovered;
+      } catch (e) { /* not the player's turn yet */ }
+    }
+    assert.strictEqual(uncovered, 2, 'the player could not uncover twice');
+    let saved = '';
+    for (let i = 0; i < 60 && !/ p=/.test(saved); ++i) {
+      await page.waitForTimeout(300);
+      saved = await position();  // " p=" only while the player is to act
+    }
+    assert.match(saved, / p=/, 'the computer did not answer');
+    const done = await actions();
+    assert.ok(done >= 3, done + ' actions');
+    await page.waitForTimeout(1500);  // the documents folder reaches the browser's storage
+
+    await page.reload();
+    await toTheCityMatch();
+    assert.strictEqual(await page.evaluate((n) => window.halfboard.check('expect actions ' + n), done), '');
+    assert.strictEqual(await position(), saved);
+    await page.waitForTimeout(800);  // the city map has faded out
+    await page.screenshot({ path: path.join(shots, 'resumed-match.png'), scale: 'css' });
+    console.log('resumed after ' + done + ' actions: ' + saved);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
 
 test('a computer plays with the mouse, its wheel and the keyboard', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
