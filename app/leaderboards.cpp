@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/debug_log.h"
-#include "app/globals.h"
 
 #ifndef HB_LEADERBOARD_HIGHEST_SCORE
 #define HB_LEADERBOARD_HIGHEST_SCORE "halfboard.highestScore"
@@ -28,27 +27,32 @@ LeaderboardIds configuredLeaderboardIds() {
 }
 
 GameServiceLeaderboards::GameServiceLeaderboards(GameService& service, GameSettings& settings,
-                                                 Hooks hooks, LeaderboardIds ids)
-    : service_(service), settings_(settings), hooks_(std::move(hooks)), ids_(std::move(ids)) {}
+                                                 SessionState& state, Hooks hooks,
+                                                 LeaderboardIds ids)
+    : service_(service),
+      settings_(settings),
+      state_(state),
+      hooks_(std::move(hooks)),
+      ids_(std::move(ids)) {}
 
 void GameServiceLeaderboards::gameServicePreSetup() {
-    if (!gameCenterEnabled) return;
+    if (!state_.gameCenterEnabled) return;
     service_.init();
-    if (service_.isConnected()) hasLoginGameCenter = true;
+    if (service_.isConnected()) state_.hasLoginGameCenter = true;
 }
 
 void GameServiceLeaderboards::gameServiceSetup() {
-    if (!gameCenterEnabled) return;
+    if (!state_.gameCenterEnabled) return;
     debugLog("gameServiceSetup()");
     service_.login([this](bool signedIn) { loginCallback(signedIn); });
-    if (service_.isConnected()) hasLoginGameCenter = true;
+    if (service_.isConnected()) state_.hasLoginGameCenter = true;
 }
 
 void GameServiceLeaderboards::loginCallback(bool signedIn) {
     debugLog(std::string("gameServiceLoginCallback:") + (signedIn ? "signedIn" : "failed"));
     // A failed sign-in leaves the player logged out; nothing is posted without a player anyway.
     if (!signedIn) return;
-    hasLoginGameCenter = true;
+    state_.hasLoginGameCenter = true;
     stopDimmingIfMainMenu();
     service_.loadLocalPlayer(
         [this](std::optional<GameServicePlayer> player) { localPlayerCallback(player); });
@@ -79,14 +83,14 @@ void GameServiceLeaderboards::loadScoresCallback(const std::vector<GameServiceSc
         settings_.highestScore = clampToInt(scores.front().value);
         debugLog("Update local highestScore...........");
     }
-    if (needToSyncGameCenterData) {
-        needToSyncGameCenterData = false;
+    if (state_.needToSyncGameCenterData) {
+        state_.needToSyncGameCenterData = false;
         if (hooks_.after) {
             hooks_.after(10, [this] { uploadDataToGameCenter(LeaderboardKind::all, 0); });
         }
     }
-    if (needToShowLeaderboard) {
-        needToShowLeaderboard = false;
+    if (state_.needToShowLeaderboard) {
+        state_.needToShowLeaderboard = false;
         stopDimmingIfMainMenu();
     }
 }
@@ -123,17 +127,17 @@ bool GameServiceLeaderboards::showLeaderboards() {
     debugLog("showLeaderboards()");
     if (!playerId_.empty()) {
         service_.showLeaderboards();
-        needToShowLeaderboard = false;
+        state_.needToShowLeaderboard = false;
         return true;
     }
-    needToSyncGameCenterData = true;
-    needToShowLeaderboard = true;
+    state_.needToSyncGameCenterData = true;
+    state_.needToShowLeaderboard = true;
     gameServiceSetup();
     return false;
 }
 
 void GameServiceLeaderboards::stopDimmingIfMainMenu() {
-    if (currentScene == "mainMenu" && hooks_.stopDimming) hooks_.stopDimming();
+    if (state_.currentScene == SceneId::mainMenu && hooks_.stopDimming) hooks_.stopDimming();
 }
 
 }  // namespace hb

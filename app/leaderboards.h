@@ -6,6 +6,7 @@
 
 #include "app/game_service.h"
 #include "app/leaderboard.h"
+#include "app/session_state.h"
 #include "app/settings.h"
 
 namespace hb {
@@ -30,8 +31,9 @@ class GameServiceLeaderboards final : public Leaderboard {
         std::function<void()> stopDimming;
     };
 
-    GameServiceLeaderboards(GameService& service, GameSettings& settings, Hooks hooks,
-                            LeaderboardIds ids);
+    // The flags of its flows and the scene on screen are the session's.
+    GameServiceLeaderboards(GameService& service, GameSettings& settings, SessionState& state,
+                            Hooks hooks, LeaderboardIds ids);
 
     // Start-up's quiet set-up (no user interface).
     void gameServicePreSetup();
@@ -57,6 +59,7 @@ class GameServiceLeaderboards final : public Leaderboard {
 
     GameService& service_;
     GameSettings& settings_;
+    SessionState& state_;
     Hooks hooks_;
     LeaderboardIds ids_;
     std::string playerId_;

@@ -2,7 +2,6 @@
 #include "app/scene_change.h"
 
 #include "app/debug_log.h"
-#include "app/globals.h"
 
 namespace hb {
 
@@ -27,16 +26,16 @@ const char* systemOrientationName(DeviceOrientation o) {
     return isFlat(o) ? nullptr : orientationName(o);
 }
 
-void readSystemOrientation(const Device& device) {
+void readSystemOrientation(SessionState& session, const Device& device) {
     if (const char* name = systemOrientationName(device.orientation())) {
-        currentSystemOrientation = name;
+        session.currentSystemOrientation = name;
     }
 }
 
-bool takeOrientationChange(const OrientationEvent& event) {
+bool takeOrientationChange(SessionState& session, const OrientationEvent& event) {
     const char* name = systemOrientationName(event.type);
-    if (name == nullptr || currentSystemOrientation == name) return false;
-    currentSystemOrientation = name;
+    if (name == nullptr || session.currentSystemOrientation == name) return false;
+    session.currentSystemOrientation = name;
     debugLog(std::string("currentSystemOrientation:") + name);
     return true;
 }

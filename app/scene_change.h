@@ -3,19 +3,21 @@
 
 #include <string>
 
+#include "app/session_state.h"
 #include "platform/platform.h"
 
 namespace hb {
 
-inline constexpr const char* sceneMainMenu = "mainMenu";
-inline constexpr const char* sceneGameSites = "gameSites";
-inline constexpr const char* scenePlayGame = "playGame";
-inline constexpr const char* sceneSettings = "settings";
-inline constexpr const char* sceneSettingScaleMode = "settingScaleMode";
-inline constexpr const char* sceneMoreGames = "moreGames";
-inline constexpr const char* sceneRestartGame = "restartGame";
-inline constexpr const char* sceneOrientationInstruction = "orientationInstruction";
-inline constexpr const char* sceneLeaderboards = "leaderboards";
+inline constexpr const char* sceneMainMenu = sceneName(SceneId::mainMenu);
+inline constexpr const char* sceneGameSites = sceneName(SceneId::gameSites);
+inline constexpr const char* scenePlayGame = sceneName(SceneId::playGame);
+inline constexpr const char* sceneSettings = sceneName(SceneId::settings);
+inline constexpr const char* sceneSettingScaleMode = sceneName(SceneId::settingScaleMode);
+inline constexpr const char* sceneMoreGames = sceneName(SceneId::moreGames);
+inline constexpr const char* sceneRestartGame = sceneName(SceneId::restartGame);
+inline constexpr const char* sceneOrientationInstruction =
+    sceneName(SceneId::orientationInstruction);
+inline constexpr const char* sceneLeaderboards = sceneName(SceneId::leaderboards);
 
 // The desktop's Escape stands for the Android back key, so the scenes register their back-key
 // handlers as they do on Android.
@@ -37,11 +39,11 @@ void restartScene(Scene& scene, SceneParams params = {});
 const char* systemOrientationName(DeviceOrientation o);
 
 // Takes the device's orientation into currentSystemOrientation unless it is flat.
-void readSystemOrientation(const Device& device);
+void readSystemOrientation(SessionState& session, const Device& device);
 
 // An orientation event that is not flat and differs from currentSystemOrientation: stores it and
 // returns true; the scene then rebuilds itself.
-bool takeOrientationChange(const OrientationEvent& event);
+bool takeOrientationChange(SessionState& session, const OrientationEvent& event);
 
 // Ends the app 100 ms from now, letting the screen dim again first.
 void endAppSoon(Platform& platform);

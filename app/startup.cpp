@@ -8,10 +8,10 @@
 #include "app/debug_log.h"
 #include "app/device.h"
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/language_choice.h"
 #include "app/scale_mode.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -29,6 +29,7 @@ DisplayObject* startupProgressBar = nullptr;
 namespace {
 
 Platform* shellPlatform = nullptr;
+Session* shellSession = nullptr;
 int progress = 0;
 std::unique_ptr<LocalGameService> service;
 std::unique_ptr<GameServiceLeaderboards> flows;
@@ -61,7 +62,7 @@ void buildSplash(Platform& p) {
     bg->alpha = 0.9f;
     startupBgImg = bg;
 
-    Image* title = d.newImage(stage, titleFileName);
+    Image* title = d.newImage(stage, shellSession->titleFileName);
     const float scale = m.landscape ? 1.0f : 0.8f;
     title->setScale(scale);
     title->setPosition(m.centerX, m.screenOriginY + title->height() * scale / 2);
@@ -126,7 +127,7 @@ template <int N>
 void waitStep() {
     stepLog(("initStep" + std::to_string(N)).c_str());
     setProgress(70 + 5 * (N - 7));
-    if (hasLoginGameCenter) {
+    if (shellSession->hasLoginGameCenter) {
         after(50, initStep13);
     } else if constexpr (N < 12) {
         after(250, waitStep<N + 1>);
@@ -137,7 +138,7 @@ void waitStep() {
 
 void initStep6() {
     stepLog("initStep6");
-    if (gameCenterEnabled && myGameSettings.gameCerterHasEverLoggedIn) {
+    if (shellSession->gameCenterEnabled && myGameSettings.gameCerterHasEverLoggedIn) {
         flows->gameServiceSetup();
         setProgress(60);
         after(250, waitStep<7>);
@@ -161,14 +162,14 @@ void initStep4() {
 
 void initStep3() {
     stepLog("initStep3");
-    if (isAndroid && gameCenterEnabled) flows->gameServicePreSetup();
+    if (shellSession->isAndroid && shellSession->gameCenterEnabled) flows->gameServicePreSetup();
     setProgress(30);
     after(50, initStep4);
 }
 
 void initStep2() {
     stepLog("initStep2");
-    myGameSettings = takeOverSettings(documentsFolder(), myDeviceID);
+    myGameSettings = takeOverSettings(documentsFolder(), shellSession->myDeviceID);
     setProgress(20);
     after(50, initStep3);
 }
@@ -177,7 +178,7 @@ void initStep1() {
     stepLog("initStep1");
     const DeviceInfo& info = shellPlatform->device().info();
     language = chooseLanguage({info.localeLanguage, info.localeCountry, info.uiLanguage});
-    titleFileName = "appTitle2" + std::string(languageImageSuffix(language)) + ".png";
+    shellSession->titleFileName = "appTitle2" + std::string(languageImageSuffix(language)) + ".png";
     buildSplash(*shellPlatform);
     setProgress(5);
     after(50, initStep2);
@@ -193,8 +194,8 @@ void prepareGameService(Platform& p) {
         p.timers().performWithDelay(ms, [f = std::move(f)](const TimerEvent&) { f(); });
     };
     hooks.save = [] { saveData(myGameSettings); };
-    flows = std::make_unique<GameServiceLeaderboards>(*service, myGameSettings, std::move(hooks),
-                                                      configuredLeaderboardIds());
+    flows = std::make_unique<GameServiceLeaderboards>(*service, myGameSettings, *shellSession,
+                                                      std::move(hooks), configuredLeaderboardIds());
     service->onShowLeaderboards = [&p] {
         p.scenes().showOverlay(sceneLeaderboards,
                                SceneOptions{.effect = SceneEffect::Fade,
@@ -202,7 +203,7 @@ void prepareGameService(Platform& p) {
                                             .params = {.from = p.scenes().currentName()},
                                             .isModal = true});
     };
-    gameLeaderboard = flows.get();
+    shellSession->gameLeaderboard = flows.get();
 }
 
 }  // namespace
@@ -232,29 +233,30 @@ void configureScreenAtLaunch(Platform& p) {
          cfg.framesPerSecond});
 }
 
-void startGame(Platform& p) {
+void startGame(Platform& p, Session& session) {
     shellPlatform = &p;
+    shellSession = &session;
     // 1. Keep the screen awake while the game runs (a desktop window has no status bar).
     p.device().setIdleTimer(false);
     // 2. The orientation held at launch; a device lying flat counts as landscape.
-    currentSystemOrientation = "landscapeRight";
-    readSystemOrientation(p.device());
-    debugLog("currentSystemOrientation:" + currentSystemOrientation);
+    session.currentSystemOrientation = "landscapeRight";
+    readSystemOrientation(session, p.device());
+    debugLog("currentSystemOrientation:" + session.currentSystemOrientation);
     // 3. The text language starts as English until step 1 chooses.
     language = Language::en;
-    titleFileName = "appTitle2_en.png";
+    session.titleFileName = "appTitle2_en.png";
     // 4. The device and the seed.
-    myDeviceID = p.device().info().deviceId;
-    programRandom().seed(launchSeed(myDeviceID, p.timeSeconds()));
+    session.myDeviceID = p.device().info().deviceId;
+    programRandom().seed(launchSeed(session.myDeviceID, p.timeSeconds()));
     // 5. The platform.
     const DeviceInfo& info = p.device().info();
-    isAndroid = info.platformName == "Android";
-    isSimulator = info.isSimulator;
-    if (isSimulator) gameCenterEnabled = false;
-    debugLog("isAndroid:" + std::string(isAndroid ? "true" : "false"));
-    debugLog("isSimulator:" + std::string(isSimulator ? "true" : "false"));
+    session.isAndroid = info.platformName == "Android";
+    session.isSimulator = info.isSimulator;
+    if (session.isSimulator) session.gameCenterEnabled = false;
+    debugLog("isAndroid:" + std::string(session.isAndroid ? "true" : "false"));
+    debugLog("isSimulator:" + std::string(session.isSimulator ? "true" : "false"));
     // 6. Scene state and the game service.
-    currentScene = "none";
+    session.currentScene = SceneId::none;
     prepareGameService(p);
     // 7.
     initStep1();
@@ -278,21 +280,12 @@ void resetShellState() {
     systemListener = 0;
     startupBgImg = startupBgTitle = startupTxt = startupProgressBarBk = startupProgressBar =
         nullptr;
-    gameLeaderboard = nullptr;
     flows.reset();
     service.reset();
     shellPlatform = nullptr;
+    shellSession = nullptr;
     progress = 0;
     myGameSettings = GameSettings{};
-    currentScene = "none";
-    currentSystemOrientation = "landscapeRight";
-    myDeviceID.clear();
-    isAndroid = isSimulator = false;
-    gameCenterEnabled = true;
-    hasLoginGameCenter = false;
-    needToShowLeaderboard = false;
-    needToSyncGameCenterData = true;
-    titleFileName.clear();
     language = Language::en;
     applicationScaleModeSetting = scaleModeAuto;
     insetAspectRatio = 0;

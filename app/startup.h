@@ -8,6 +8,8 @@
 
 namespace hb {
 
+class Session;
+
 // The splash screen's objects, on the stage above every scene; null once the main menu has
 // removed them.
 extern DisplayObject* startupBgImg;
@@ -22,7 +24,7 @@ void configureScreenAtLaunch(Platform& platform);
 
 // Module start (screen awake, orientation, seed, platform, game service), then initStep1 at once;
 // the further steps follow on timers and end by entering the main menu.
-void startGame(Platform& platform);
+void startGame(Platform& platform, Session& session);
 
 // The percentage the progress bar shows.
 int startupProgress();

@@ -2,6 +2,7 @@
 //
 // `--demo` (not listed in --help) starts the platform's demo scenes instead of the game.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/debug_log.h"
@@ -9,6 +10,7 @@
 #include "app/documents.h"
 #include "app/more_games.h"
 #include "app/script_commands.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/window_file.h"
 #include "opponent/bench.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
+    // The game's state, for as long as the platform runs (in a page, after main has returned).
+    auto session = std::make_unique<hb::Session>();
     hb::GameHooks hooks;
     hooks.deviceId = [] { return hb::readDeviceId(); };
 #ifndef __EMSCRIPTEN__
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
         hb::saveWindowPlacement(w, hb::documentsFolder());
     };
 #endif
-    hooks.setup = [demo](hb::Platform& p) {
+    hooks.setup = [demo, &session = *session](hb::Platform& p) {
         // One log for the game and its platform, and the documents folder of the command line.
         hb::setDebugLogEnabled(p.options().log);
         hb::setPlatformLogSink([](std::string_view line) { hb::debugLog(line); });
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
             return;
         }
         hb::configureScreenAtLaunch(p);
-        hb::registerAllScenes(p);
+        hb::registerAllScenes(p, session);
         hb::addGameScriptCommands(p);
     };
 #ifdef __EMSCRIPTEN__
@@ -67,12 +71,17 @@ int main(int argc, char** argv) {
         hb::runBench(4, 0, result, error);
     };
 #endif
-    hooks.start = [demo](hb::Platform& p) {
+    hooks.start = [demo, &session = *session](hb::Platform& p) {
         if (demo) {
             hb::startDemo(p);
         } else {
-            hb::startGame(p);
+            hb::startGame(p, session);
         }
     };
-    return hb::launchGame(static_cast<int>(args.size()), args.data(), hooks);
+    const int rc = hb::launchGame(static_cast<int>(args.size()), args.data(), hooks);
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames go on driving the platform, and so the game, after this.
+    static_cast<void>(session.release());
+#endif
+    return rc;
 }

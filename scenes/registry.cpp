@@ -8,8 +8,8 @@ std::vector<SceneRegistration>& sceneRegistrations() {
     return registrations;
 }
 
-void registerAllScenes(Platform& platform) {
-    for (SceneRegistration registration : sceneRegistrations()) registration(platform);
+void registerAllScenes(Platform& platform, Session& session) {
+    for (SceneRegistration registration : sceneRegistrations()) registration(platform, session);
 }
 
 }  // namespace hb

@@ -6,14 +6,15 @@
 namespace hb {
 
 class Platform;
+class Session;
 
-using SceneRegistration = void (*)(Platform& platform);
+using SceneRegistration = void (*)(Platform& platform, Session& session);
 
 std::vector<SceneRegistration>& sceneRegistrations();
 
 // At namespace scope in a scene's source:
-//   static hb::RegisterScenes registration([](hb::Platform& p) {
-//       p.scenes().registerScene<MainMenu>("mainMenu");
+//   static hb::RegisterScenes registration([](hb::Platform& p, hb::Session& s) {
+//       hb::registerGameScene<MainMenu>(p, s, hb::SceneId::mainMenu);
 //   });
 struct RegisterScenes {
     explicit RegisterScenes(SceneRegistration registration) {
@@ -21,7 +22,7 @@ struct RegisterScenes {
     }
 };
 
-// Registers every scene of the game with the platform's scene manager.
-void registerAllScenes(Platform& platform);
+// Registers every scene of the game with the platform's scene manager, built with the session.
+void registerAllScenes(Platform& platform, Session& session);
 
 }  // namespace hb

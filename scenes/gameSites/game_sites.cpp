@@ -4,9 +4,9 @@
 #include <array>
 
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/match_file.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "campaign/campaign.h"
@@ -62,7 +62,7 @@ struct CityEntry {
     Rect* namePlate = nullptr;
 };
 
-class GameSites final : public Scene {
+class GameSites final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         if (hasBackKey) {
@@ -73,7 +73,7 @@ class GameSites final : public Scene {
             });
         }
         device().setIdleTimer(false);
-        readSystemOrientation(device());
+        readSystemOrientation(session(), device());
         const ScreenMetrics& m = screen();
         const bool portrait = !m.landscape;
         const ui::Insets in = ui::insets(*this);
@@ -123,7 +123,7 @@ class GameSites final : public Scene {
 
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Did) return;
-        currentScene = name();
+        session().currentScene = id();
         arriveFrom(*this, e.params);
         const int k = myGameSettings.finishedCityIndex;
         if (k > 0 && k <= maxCityNo) scrollCityMap(layout_.firstCityX - cities_[k - 1].cityPosX);
@@ -138,7 +138,7 @@ class GameSites final : public Scene {
             return true;
         });
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
-            if (takeOrientationChange(o)) restartScene(*this);
+            if (takeOrientationChange(session(), o)) restartScene(*this);
         });
         shown_ = true;
     }
@@ -151,7 +151,7 @@ class GameSites final : public Scene {
             removeListener(*id);
             *id = 0;
         }
-        currentScene = "none";
+        session().currentScene = SceneId::none;
     }
 
   private:
@@ -324,8 +324,8 @@ class GameSites final : public Scene {
     float lastX_ = 0;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<GameSites>(sceneGameSites);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<GameSites>(p, s, SceneId::gameSites);
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/sounds.h"
 #include "app/startup.h"
 #include "scenes/common/ui.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int rowsShown = 8;
 
-class LeaderboardsOverlay final : public Scene {
+class LeaderboardsOverlay final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         const ScreenMetrics& m = screen();
@@ -113,8 +114,8 @@ class LeaderboardsOverlay final : public Scene {
     bool closing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<LeaderboardsOverlay>(sceneLeaderboards);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<LeaderboardsOverlay>(p, s, SceneId::leaderboards);
 });
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/debug_log.h"
-#include "app/globals.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -22,16 +22,16 @@ MainMenu* activeMenu = nullptr;
 // Icon buttons with a label band: the label's centre lies this far below the picture's centre.
 constexpr float iconLabelOffset = 41;
 
-class MainMenu final : public Scene {
+class MainMenu final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         activeMenu = this;
         if (GameServiceLeaderboards* l = leaderboards()) l->setStopDimming([] { stopDimming(); });
         if (hasBackKey) registerBackKey();
         device().setIdleTimer(false);
-        readSystemOrientation(device());
+        readSystemOrientation(session(), device());
         build();
-        gameCenterEnabled = true;
+        session().gameCenterEnabled = true;
         if (!myGameSettings.hasBeenShownInstruction) {
             removeListener(backKey_);
             backKey_ = 0;
@@ -46,7 +46,7 @@ class MainMenu final : public Scene {
 
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Did) return;
-        currentScene = name();
+        session().currentScene = id();
         if (e.params.from) {
             arriveFrom(*this, e.params);
         } else {
@@ -63,7 +63,7 @@ class MainMenu final : public Scene {
         transitions().to(playButton_, {.time = 20, .alpha = 1.f});
         shown_ = true;
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
-            if (!takeOrientationChange(o)) return;
+            if (!takeOrientationChange(session(), o)) return;
             bouncing_ = true;
             restartScene(*this);
         });
@@ -82,7 +82,7 @@ class MainMenu final : public Scene {
         pulseTimer_ = {};
         sound().rewind(startupChannel);
         sound().stop(startupChannel);
-        currentScene = "none";
+        session().currentScene = SceneId::none;
     }
 
     void destroy(const SceneEvent&) override {
@@ -92,17 +92,18 @@ class MainMenu final : public Scene {
     // The orientation overlay has closed: the back key is the menu's again.
     void resumeGame() override {
         if (hasBackKey && backKey_ == 0) registerBackKey();
-        if (shown_) currentScene = name();
+        if (shown_) session().currentScene = id();
     }
 
     // Ends the leaderboard button's waiting pulse.
     void endPulse() {
-        if (currentScene != name() || !pulseTimer_ || !timers().isActive(pulseTimer_)) return;
+        if (session().currentScene != id() || !pulseTimer_ || !timers().isActive(pulseTimer_))
+            return;
         timers().cancel(pulseTimer_);
         pulseTimer_ = {};
         transitions().to(leaderboardsButton_, {.time = 800, .alpha = 1.f});
         transitions().to(smallLogo_, {.time = 800, .alpha = 1.f});
-        smallLogo_->isVisible = hasLoginGameCenter;
+        smallLogo_->isVisible = session().hasLoginGameCenter;
         smallLogo_->name = "smallLogo";
         pulsingLogo_->isVisible = false;
         pulsingLogo_->name = "pulsingLogo";
@@ -157,7 +158,7 @@ class MainMenu final : public Scene {
         // With crowns in the top row the title stands on a paper plate, so that it reads whole
         // over the crowns behind it.
         if (!crowns.crowns.empty()) titlePlate_ = display().newRoundedRect(view(), 0, 0, 0, 0, 0);
-        titleImage_ = display().newImage(view(), titleFileName);
+        titleImage_ = display().newImage(view(), session().titleFileName);
         const float titleTop = (portrait ? 120.f : 70.f) + in.top;
         const float room = playTop - 8 - titleTop;
         const float titleScale = std::clamp(room / titleImage_->height(), 0.5f, 1.f);
@@ -234,15 +235,15 @@ class MainMenu final : public Scene {
         }
 
         const char* logo =
-            isAndroid ? "Android_Game_Centre_logo.png" : "Apple_Game_Centre_logo.png";
+            session().isAndroid ? "Android_Game_Centre_logo.png" : "Apple_Game_Centre_logo.png";
         smallLogo_ = display().newImage(view(), logo);
         smallLogo_->setScale(0.15f);
         const float logoHalf = smallLogo_->width() * 0.15f / 2;
         smallLogo_->setPosition(
             leaderboardsButton_->x - lw / 2 + 20 + logoHalf,
-            leaderboardsButton_->y + lh / 2 - 20 - logoHalf - (isAndroid ? 8.f : 0.f));
+            leaderboardsButton_->y + lh / 2 - 20 - logoHalf - (session().isAndroid ? 8.f : 0.f));
         smallLogo_->alpha = 0.7f;
-        smallLogo_->isVisible = hasLoginGameCenter;
+        smallLogo_->isVisible = session().hasLoginGameCenter;
         smallLogo_->name = "smallLogo";
         pulsingLogo_ =
             display().newImage(view(), logo, leaderboardsButton_->x, leaderboardsButton_->y);
@@ -288,7 +289,7 @@ class MainMenu final : public Scene {
         performWithDelay(100, [this](const TimerEvent&) {
             GameServiceLeaderboards* l = leaderboards();
             if (l == nullptr || l->showLeaderboards()) return;
-            if (currentScene != name() || pulsingLogo_ == nullptr || pulseTimer_) return;
+            if (session().currentScene != id() || pulsingLogo_ == nullptr || pulseTimer_) return;
             transitions().to(leaderboardsButton_, {.time = 500, .alpha = 0.f});
             transitions().to(smallLogo_, {.time = 500, .alpha = 0.f});
             pulsingLogo_->isVisible = true;
@@ -332,8 +333,8 @@ class MainMenu final : public Scene {
     bool bouncing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<MainMenu>(sceneMainMenu);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<MainMenu>(p, s, SceneId::mainMenu);
 });
 
 }  // namespace

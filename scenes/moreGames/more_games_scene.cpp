@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/debug_log.h"
-#include "app/globals.h"
 #include "app/more_games.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/sounds.h"
 #include "data/translations.h"
 #include "scenes/common/ui.h"
@@ -25,7 +25,7 @@ std::filesystem::path& catalogueFile() {
     return file;
 }
 
-class MoreGames final : public Scene {
+class MoreGames final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         if (hasBackKey) {
@@ -35,19 +35,19 @@ class MoreGames final : public Scene {
                 return true;
             });
         }
-        readSystemOrientation(device());
+        readSystemOrientation(session(), device());
         ui::background(*this, "moreGamesBase.jpg", "moreGamesBaseP.jpg");
     }
 
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Did) return;
-        currentScene = name();
+        session().currentScene = id();
         arriveFrom(*this, e.params);
         exitMode_ = e.params.showMessage.value_or(false);
         fillPage();
         makeButtons();
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
-            if (!takeOrientationChange(o)) return;
+            if (!takeOrientationChange(session(), o)) return;
             SceneParams p;
             p.showMessage = exitMode_;
             restartScene(*this, p);
@@ -61,7 +61,7 @@ class MoreGames final : public Scene {
         removeListener(orientation_);
         removeListener(backKey_);
         orientation_ = backKey_ = 0;
-        currentScene = "none";
+        session().currentScene = SceneId::none;
     }
 
   private:
@@ -185,8 +185,8 @@ class MoreGames final : public Scene {
     bool shown_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<MoreGames>(sceneMoreGames);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<MoreGames>(p, s, SceneId::moreGames);
 });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The orientation instruction: a modal overlay over the main menu on the first visit, closed by
 // a tap on its panel or its close icon, or by the back key once it has fully appeared.
-#include "app/globals.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -11,7 +11,7 @@
 namespace hb {
 namespace {
 
-class OrientationInstruction final : public Scene {
+class OrientationInstruction final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         const ScreenMetrics& m = screen();
@@ -40,7 +40,7 @@ class OrientationInstruction final : public Scene {
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Did) return;
         appeared_ = true;
-        currentScene = name();
+        session().currentScene = id();
     }
 
     void hide(const SceneEvent& e) override {
@@ -71,8 +71,8 @@ class OrientationInstruction final : public Scene {
     bool closing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<OrientationInstruction>(sceneOrientationInstruction);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<OrientationInstruction>(p, s, SceneId::orientationInstruction);
 });
 
 }  // namespace

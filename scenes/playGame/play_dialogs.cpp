@@ -12,7 +12,7 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
-#include "app/globals.h"
+#include "app/session.h"
 #include "app/sounds.h"
 #include "data/capital_list.h"
 #include "data/translations.h"
@@ -29,9 +29,9 @@ class NoLeaderboard final : public Leaderboard {
     void uploadDataToGameCenter(LeaderboardKind, int) override {}
 };
 
-Leaderboard& leaderboard() {
+Leaderboard& leaderboard(const Session& session) {
     static NoLeaderboard none;
-    return gameLeaderboard != nullptr ? *gameLeaderboard : none;
+    return session.gameLeaderboard != nullptr ? *session.gameLeaderboard : none;
 }
 
 void saveRecord(const GameSettings& s) {
@@ -228,7 +228,7 @@ void PlayGame::openResultBox() {
 
 void PlayGame::openSingleResult() {
     const SingleMatchOutcome outcome =
-        recordSingleMatchResult(myGameSettings, whoWins_, saveRecord, leaderboard());
+        recordSingleMatchResult(myGameSettings, whoWins_, saveRecord, leaderboard(session()));
     debugLog("playGame:singleResult,whoWins:" + std::to_string(whoWins_) +
              ",finishedCityIndex:" + std::to_string(myGameSettings.finishedCityIndex));
     newDialogGroup(PlayDialog::singleResult);
@@ -261,7 +261,7 @@ void PlayGame::openSingleResult() {
 void PlayGame::openRoundResult() {
     const int round = myGameSettings.currentRound;
     const RoundOutcome outcome =
-        recordRoundResult(myGameSettings, whoWins_, saveRecord, leaderboard());
+        recordRoundResult(myGameSettings, whoWins_, saveRecord, leaderboard(session()));
     debugLog("playGame:roundResult,round:" + std::to_string(round) +
              ",whoWins:" + std::to_string(whoWins_));
     placeRoundFlags();
@@ -298,7 +298,8 @@ void PlayGame::openRoundResult() {
 
 void PlayGame::turnIntoMatchResult() {
     playSelectItemSound();
-    const MatchOutcome outcome = recordMatchResult(myGameSettings, saveRecord, leaderboard());
+    const MatchOutcome outcome =
+        recordMatchResult(myGameSettings, saveRecord, leaderboard(session()));
     debugLog("playGame:matchResult,verdict:" + std::to_string(outcome.verdict) +
              ",finishedCityIndex:" + std::to_string(myGameSettings.finishedCityIndex));
     dialog_ = PlayDialog::matchResult;

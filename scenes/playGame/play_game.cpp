@@ -15,7 +15,6 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/match_file.h"
 #include "app/scale_mode.h"
 #include "app/scene_change.h"
@@ -53,8 +52,7 @@ void PlayGame::create(const SceneEvent& event) {
         myGameSettings.roundWinner = saved->roundWinner;
     }
 
-    const DeviceOrientation o = device().orientation();
-    if (!isFlat(o)) currentSystemOrientation = orientationName(o);
+    readSystemOrientation(session(), device());
 
     if (myGameSettings.piecesType == 4) myGameSettings.piecesType = 3;
     piecesType_ = normalizedPiecesType(saved ? saved->piecesType : myGameSettings.piecesType);
@@ -76,8 +74,9 @@ void PlayGame::create(const SceneEvent& event) {
     match_.setAnimated(true);
 
     const ScreenMetrics& m = screen();
-    geometry_ = boardGeometry(m.centerX, m.centerY, isPortraitOrientation(currentSystemOrientation),
-                              piecesType_);
+    geometry_ =
+        boardGeometry(m.centerX, m.centerY,
+                      isPortraitOrientation(session().currentSystemOrientation), piecesType_);
 
     buildBackgrounds();
     loadPieceSheets();
@@ -484,7 +483,7 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
     rightInset_ = insets.right;
     topInset_ = insets.top;
     bottomInset_ = insets.bottom;
-    const bool portrait = isPortraitOrientation(currentSystemOrientation);
+    const bool portrait = isPortraitOrientation(session().currentSystemOrientation);
     const int shown = portrait ? 1 : 0;
 
     for (int i = 0; i < 2; ++i) {
@@ -969,11 +968,8 @@ void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int re
 
 void PlayGame::show(const SceneEvent& e) {
     if (e.phase != ScenePhase::Did) return;
-    if (e.params.from) {
-        debugLog(std::string(playGameSceneName) + ",params.from:" + *e.params.from);
-        if (*e.params.from != name()) platform().scenes().removeScene(*e.params.from);
-    }
-    currentScene = playGameSceneName;
+    arriveFrom(*this, e.params);
+    session().currentScene = id();
     shown_ = true;
     frameListener_ = addEnterFrameListener([this](const FrameEvent&) { onPlayGameFrame(); });
     touchListener_ = addTouchListener([this](const TouchEvent& t) { return onTouch(t); });
@@ -996,7 +992,7 @@ void PlayGame::show(const SceneEvent& e) {
 void PlayGame::hide(const SceneEvent& e) {
     if (e.phase != ScenePhase::Will) return;
     shown_ = false;
-    if (currentScene == playGameSceneName) currentScene = "none";
+    if (session().currentScene == id()) session().currentScene = SceneId::none;
     removeListener(frameListener_);
     removeListener(touchListener_);
     removeListener(keyListener_);
@@ -1005,17 +1001,13 @@ void PlayGame::hide(const SceneEvent& e) {
 }
 
 bool PlayGame::stillCurrent() const {
-    return currentScene == playGameSceneName;
+    return session().currentScene == id();
 }
 
 void PlayGame::onPlayGameFrame() {
     // 1. The layout follows the device only between actions; lying flat changes nothing.
     if (match_.board().action == actionIdle) {
-        const DeviceOrientation o = device().orientation();
-        if (!isFlat(o) && currentSystemOrientation != orientationName(o)) {
-            currentSystemOrientation = orientationName(o);
-            layoutPlayScene(true);
-        }
+        if (takeOrientationChange(session(), {device().orientation()})) layoutPlayScene(true);
     }
     // 2.-6. The turn flow; while over or paused it does nothing, and the frame stops here.
     const bool running = !match_.matchOver() && !match_.isPaused();

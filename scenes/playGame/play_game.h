@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/match_file.h"
+#include "app/session.h"
 #include "opponent/computer_side.h"
 #include "platform/button.h"
 #include "platform/focus.h"
@@ -16,12 +17,10 @@
 
 namespace hb {
 
-inline constexpr const char playGameSceneName[] = "playGame";
-
 // Which box is open over the board; at most one is.
 enum class PlayDialog : int8_t { none, pauseMenu, singleResult, roundResult, matchResult };
 
-class PlayGame final : public Scene, public MatchObserver {
+class PlayGame final : public GameScene, public MatchObserver {
   public:
     PlayGame();
 
@@ -276,6 +275,6 @@ class PlayGame final : public Scene, public MatchObserver {
 };
 
 // Registers the scene and its script commands with the platform.
-void registerPlayGame(Platform& platform);
+void registerPlayGame(Platform& platform, Session& session);
 
 }  // namespace hb

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/documents.h"
+#include "app/scene_change.h"
 #include "data/capital_list.h"
 #include "opponent/selfplay.h"
 #include "platform/platform.h"
@@ -90,7 +91,7 @@ std::string checkProgress(const GameSettings& before, const GameSettings& after,
 }
 
 PlayGame* playScene(Platform& p) {
-    return dynamic_cast<PlayGame*>(p.scenes().find(playGameSceneName));
+    return dynamic_cast<PlayGame*>(p.scenes().find(scenePlayGame));
 }
 
 std::string needArgs(const ScriptLine& l, std::size_t n, const char* usage) {
@@ -543,11 +544,13 @@ void addPlayScriptCommands(ScriptCommands& commands) {
 
 }  // namespace
 
-void registerPlayGame(Platform& platform) {
-    platform.scenes().registerScene<PlayGame>(playGameSceneName);
+void registerPlayGame(Platform& platform, Session& session) {
+    registerGameScene<PlayGame>(platform, session, SceneId::playGame);
     addPlayScriptCommands(platform.scriptCommands());
 }
 
-static RegisterScenes registration([](Platform& platform) { registerPlayGame(platform); });
+static RegisterScenes registration([](Platform& platform, Session& session) {
+    registerPlayGame(platform, session);
+});
 
 }  // namespace hb

@@ -2,12 +2,13 @@
 // enters that scene again so that it is built from scratch.
 #include "app/debug_log.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "scenes/registry.h"
 
 namespace hb {
 namespace {
 
-class RestartGame final : public Scene {
+class RestartGame final : public GameScene {
   public:
     void create(const SceneEvent&) override { debugLog("((create scene restartGame's view))"); }
 
@@ -41,8 +42,8 @@ class RestartGame final : public Scene {
     SceneParams pending_;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<RestartGame>(sceneRestartGame);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<RestartGame>(p, s, SceneId::restartGame);
 });
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/scale_mode.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -19,7 +19,7 @@ bool isOfferedMode(int mode) {
     return mode == scaleModeAuto || mode == scaleModeLetterbox || mode == scaleModeZoomStretch;
 }
 
-class SettingScaleMode final : public Scene {
+class SettingScaleMode final : public GameScene {
   public:
     void create(const SceneEvent& e) override {
         entryMode_ = applicationScaleModeSetting;
@@ -34,17 +34,17 @@ class SettingScaleMode final : public Scene {
                 return true;
             });
         }
-        readSystemOrientation(device());
+        readSystemOrientation(session(), device());
         build();
     }
 
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Will) return;
-        currentScene = "settingAccount";
+        session().currentScene = SceneId::settingAccount;
         arriveFrom(*this, e.params);
         active_ = true;
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
-            if (!takeOrientationChange(o)) return;
+            if (!takeOrientationChange(session(), o)) return;
             SceneParams p;
             p.scaleModeMessage = pending_;
             restartScene(*this, p);
@@ -255,8 +255,8 @@ class SettingScaleMode final : public Scene {
     bool decided_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<SettingScaleMode>(sceneSettingScaleMode);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<SettingScaleMode>(p, s, SceneId::settingScaleMode);
 });
 
 }  // namespace

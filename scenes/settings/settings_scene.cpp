@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -28,7 +28,7 @@ struct Cell {
 constexpr std::array<Cell, 4> landscapeLoop = {{{1, 4}, {1, 5}, {2, 5}, {2, 4}}};
 constexpr std::array<Cell, 4> portraitLoop = {{{1, 2}, {1, 3}, {2, 3}, {2, 2}}};
 
-class SettingsScene final : public Scene {
+class SettingsScene final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         if (hasBackKey) {
@@ -38,19 +38,19 @@ class SettingsScene final : public Scene {
                 return true;
             });
         }
-        readSystemOrientation(device());
+        readSystemOrientation(session(), device());
         if (myGameSettings.piecesType > 3) myGameSettings.piecesType = 3;
         build();
     }
 
     void show(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Did) return;
-        currentScene = name();
+        session().currentScene = id();
         arriveFrom(*this, e.params);
         shown_ = true;
         startDemo();
         orientation_ = addOrientationListener([this](const OrientationEvent& o) {
-            if (takeOrientationChange(o)) restartScene(*this);
+            if (takeOrientationChange(session(), o)) restartScene(*this);
         });
     }
 
@@ -62,7 +62,7 @@ class SettingsScene final : public Scene {
         removeListener(orientation_);
         orientation_ = 0;
         events().removeListenersOf(this);
-        currentScene = "none";
+        session().currentScene = SceneId::none;
     }
 
   private:
@@ -388,7 +388,7 @@ class SettingsScene final : public Scene {
     }
 
     void demoTick() {
-        if (currentScene != name()) return;
+        if (session().currentScene != id()) return;
         ++chaseCount_;
         const int limit = myGameSettings.forbidChasingSteps;
         if (chaseCount_ >= 2) {
@@ -442,8 +442,8 @@ class SettingsScene final : public Scene {
     bool shown_ = false;
 };
 
-static RegisterScenes registration([](Platform& p) {
-    p.scenes().registerScene<SettingsScene>(sceneSettings);
+static RegisterScenes registration([](Platform& p, Session& s) {
+    registerGameScene<SettingsScene>(p, s, SceneId::settings);
 });
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 #include "scenes/playGame/play_game.h"
 
-#include "app/globals.h"
+#include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -26,6 +27,7 @@ constexpr const char* middleGame = "R.n.k.P./.p.C.c.A/..E.r..p/P.N...a. b p=r";
 constexpr const char* playerToMove = "R.n.k.P./.p.C.c.A/..E.r..p/..N...a. r p=r";
 
 struct Screen {
+    std::unique_ptr<hb::Session> session = std::make_unique<hb::Session>();
     std::unique_ptr<hb::Platform> platform;
     hb::PlayGame* scene = nullptr;
 };
@@ -34,8 +36,6 @@ Screen openPlayScreen(const char* position, int searchDepth) {
     hb::myGameSettings = hb::GameSettings{};
     hb::myGameSettings.whoFirstSetting = hb::whoFirstPlayer;
     hb::myGameSettings.musicOn = false;
-    hb::currentScene = "none";
-    hb::currentSystemOrientation = "landscapeRight";
     hb::PlatformOptions o;
     o.headless = true;
     o.assetRoot = HB_BUILD_DIR;
@@ -44,11 +44,11 @@ Screen openPlayScreen(const char* position, int searchDepth) {
     s.platform = hb::Platform::create(o, error);
     if (!s.platform) return s;
     hb::loadGameSounds(*s.platform);
-    hb::registerPlayGame(*s.platform);
-    s.platform->scenes().gotoScene(hb::playGameSceneName);
+    hb::registerPlayGame(*s.platform, *s.session);
+    s.platform->scenes().gotoScene(hb::scenePlayGame);
     s.platform->step();
     s.platform->step();
-    s.scene = dynamic_cast<hb::PlayGame*>(s.platform->scenes().find(hb::playGameSceneName));
+    s.scene = dynamic_cast<hb::PlayGame*>(s.platform->scenes().find(hb::scenePlayGame));
     s.scene->opponent().player().setSearchDepth(searchDepth);
     if (!s.scene->loadPosition(position, error)) s.scene = nullptr;
     return s;

@@ -11,7 +11,8 @@
 #include "scenes/playGame/play_game.h"
 
 #include "app/documents.h"
-#include "app/globals.h"
+#include "app/scene_change.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sounds.h"
@@ -23,10 +24,10 @@ namespace hb {
 namespace {
 
 // The scene the play screen's buttons go to, as far as these tests need one.
-class EmptyScene final : public Scene {
+class EmptyScene final : public GameScene {
   public:
     void show(const SceneEvent& e) override {
-        if (e.phase == ScenePhase::Did) currentScene = name();
+        if (e.phase == ScenePhase::Did) session().currentScene = id();
     }
 };
 
@@ -41,8 +42,6 @@ class PlayScene : public ::testing::Test {
         setDocumentsFolder(documents_);
         myGameSettings = GameSettings{};
         myGameSettings.whoFirstSetting = whoFirstPlayer;
-        currentScene = "none";
-        currentSystemOrientation = "landscapeRight";
         language = Language::en;
         PlatformOptions o;
         o.headless = true;
@@ -51,8 +50,8 @@ class PlayScene : public ::testing::Test {
         platform_ = Platform::create(o, error);
         ASSERT_NE(platform_, nullptr) << error;
         loadGameSounds(*platform_);
-        registerPlayGame(*platform_);
-        platform_->scenes().registerScene<EmptyScene>("mainMenu");
+        registerPlayGame(*platform_, session_);
+        registerGameScene<EmptyScene>(*platform_, session_, SceneId::mainMenu);
     }
     void TearDown() override {
         platform_.reset();
@@ -61,10 +60,10 @@ class PlayScene : public ::testing::Test {
     }
 
     PlayGame& enter(const std::string& position = "") {
-        platform_->scenes().gotoScene(playGameSceneName);
+        platform_->scenes().gotoScene(scenePlayGame);
         platform_->step();
         platform_->step();
-        PlayGame* scene = dynamic_cast<PlayGame*>(platform_->scenes().find(playGameSceneName));
+        PlayGame* scene = dynamic_cast<PlayGame*>(platform_->scenes().find(scenePlayGame));
         EXPECT_NE(scene, nullptr);
         if (!position.empty()) {
             std::string error;
@@ -99,6 +98,7 @@ class PlayScene : public ::testing::Test {
     }
 
     std::filesystem::path documents_;
+    Session session_;
     std::unique_ptr<Platform> platform_;
 };
 
@@ -269,12 +269,12 @@ TEST_F(PlayScene, TheLayoutFollowsATurnOnceTheActionHasEnded) {
     platform_->turnDevice(DeviceOrientation::Portrait);
     frames(1);
     // The flip runs on in the landscape layout.
-    EXPECT_EQ(currentSystemOrientation, "landscapeRight");
+    EXPECT_EQ(session_.currentSystemOrientation, "landscapeRight");
     EXPECT_FLOAT_EQ(face->x, 158);
     // The flip ends, the end-of-action check runs and the computer's turn is set up; the next
     // frame finds the board idle.
     frames(8);
-    EXPECT_EQ(currentSystemOrientation, "portrait");
+    EXPECT_EQ(session_.currentSystemOrientation, "portrait");
     EXPECT_FLOAT_EQ(face->x, 470);
     EXPECT_FLOAT_EQ(face->y, 151);
     EXPECT_EQ(s.boardImage()->file(), "playGameBoard4P.png");
@@ -288,7 +288,7 @@ TEST_F(PlayScene, TheLayoutFollowsATurnOnceTheActionHasEnded) {
     // Lying flat changes nothing.
     platform_->turnDevice(DeviceOrientation::FaceUp);
     frames(3);
-    EXPECT_EQ(currentSystemOrientation, "portrait");
+    EXPECT_EQ(session_.currentSystemOrientation, "portrait");
     EXPECT_FLOAT_EQ(face->x, 470);
 }
 

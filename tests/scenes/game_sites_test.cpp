@@ -2,7 +2,7 @@
 // step animation after a match, "Challenge Again", the back key and turning the device.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "data/capital_list.h"
 #include "scenes/gameSites/city_layout.h"
@@ -129,7 +129,7 @@ TEST_F(Map, AWonMatchScrollsToTheCityAndFadesItConquered) {
                       .time = 100,
                       .params = {.from = std::string("playGame"), .result = winnerPlayer}});
     s->advance(240);
-    ASSERT_EQ(currentScene, "gameSites");
+    ASSERT_EQ(s->session().currentScene, SceneId::gameSites);
     EXPECT_FLOAT_EQ(s->named("city5.name")->localToContent({0, 0}).x, 128);
     EXPECT_FLOAT_EQ(nameColor(*s, 5).r, 0.6f);   // brown at once
     EXPECT_FLOAT_EQ(nameColor(*s, 6).g, 0.67f);  // gold at once
@@ -189,7 +189,7 @@ TEST_F(Map, TurningRebuildsTheMapAndTheBackKeyReturns) {
     ASSERT_EQ(s->run("orientation faceUp\nwait 100\nexpect scene gameSites"), "");
     EXPECT_EQ(s->platform().scenes().isLoaded("restartGame"), false);
     ASSERT_EQ(s->run("orientation portrait\nwait 500\nexpect scene gameSites"), "");
-    EXPECT_EQ(currentSystemOrientation, "portrait");
+    EXPECT_EQ(s->session().currentSystemOrientation, "portrait");
     // Six cities a column now; the last conquered city stands in the first column's place.
     EXPECT_FLOAT_EQ(s->named("city13.name")->localToContent({0, 0}).x, 128);
     EXPECT_FLOAT_EQ(s->named("city14.name")->localToContent({0, 0}).y,

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/leaderboards.h"
+#include "app/session_state.h"
 #include "tests/app/temp_folder.h"
 
 namespace hb {
@@ -28,14 +28,7 @@ struct Queue {
 
 class Flows : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gameCenterEnabled = true;
-        hasLoginGameCenter = false;
-        needToShowLeaderboard = false;
-        needToSyncGameCenterData = true;
-        currentScene = "mainMenu";
-    }
-    void TearDown() override { currentScene = "none"; }
+    void SetUp() override { state.currentScene = SceneId::mainMenu; }
 
     // A fresh service over the folder and the flows over `settings`.
     void open() {
@@ -47,7 +40,7 @@ class Flows : public ::testing::Test {
         hooks.after = [this](int, std::function<void()> f) { queue.jobs.push_back(std::move(f)); };
         hooks.save = [this] { ++saves; };
         hooks.stopDimming = [this] { ++stopDimming; };
-        flows = std::make_unique<GameServiceLeaderboards>(*service, settings, hooks,
+        flows = std::make_unique<GameServiceLeaderboards>(*service, settings, state, hooks,
                                                           LeaderboardIds{"score", "crowns"});
     }
 
@@ -63,6 +56,7 @@ class Flows : public ::testing::Test {
     test::TempFolder folder;
     Queue queue;
     GameSettings settings;
+    SessionState state;
     std::unique_ptr<LocalGameService> service;
     std::unique_ptr<GameServiceLeaderboards> flows;
     int shown = 0, saves = 0, stopDimming = 0;
@@ -85,11 +79,11 @@ TEST_F(Flows, LoginRaisesLowerLocalValuesAndPostsOnce) {
         settings = GameSettings{};
         settings.highestScore = c.localScore;
         settings.becomeKingCount = c.localCrowns;
-        needToSyncGameCenterData = true;
+        state.needToSyncGameCenterData = true;
         open();
         flows->gameServiceSetup();
         queue.drain();
-        EXPECT_TRUE(hasLoginGameCenter);
+        EXPECT_TRUE(state.hasLoginGameCenter);
         EXPECT_TRUE(settings.gameCerterHasEverLoggedIn);
         EXPECT_EQ(saves, 1) << "the record is written once the player is known";
         EXPECT_EQ(settings.highestScore, std::max(c.localScore, c.serviceScore));
@@ -107,9 +101,9 @@ TEST_F(Flows, LoginRaisesLowerLocalValuesAndPostsOnce) {
 TEST_F(Flows, TheButtonBeforeAnyLoginStartsOneAndOnlyStopsTheWaiting) {
     open();
     EXPECT_FALSE(flows->showLeaderboards());
-    EXPECT_TRUE(needToShowLeaderboard);
+    EXPECT_TRUE(state.needToShowLeaderboard);
     queue.drain();
-    EXPECT_FALSE(needToShowLeaderboard);
+    EXPECT_FALSE(state.needToShowLeaderboard);
     EXPECT_GE(stopDimming, 1);
     EXPECT_EQ(shown, 0) << "the boards open only at the next press";
     EXPECT_TRUE(flows->showLeaderboards());
@@ -120,10 +114,10 @@ TEST_F(Flows, NothingIsPostedWithoutAPlayerOrWithTheServiceOff) {
     settings.highestScore = 9;
     open();
     flows->uploadDataToGameCenter(LeaderboardKind::all, 0);
-    gameCenterEnabled = false;
+    state.gameCenterEnabled = false;
     EXPECT_FALSE(flows->showLeaderboards());
     queue.drain();
-    EXPECT_FALSE(hasLoginGameCenter);
+    EXPECT_FALSE(state.hasLoginGameCenter);
     EXPECT_TRUE(service->board("score").empty());
 }
 

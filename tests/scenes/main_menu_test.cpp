@@ -2,8 +2,8 @@
 // pulse, the orientation instruction, the back key and the more-games page.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/more_games.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "scenes/mainMenu/crown_row.h"
@@ -81,9 +81,9 @@ TEST_F(Menu, TheLeaderboardButtonPulsesUntilTheLoginThenOpensTheBoards) {
     s.platform().tap(button->x, button->y);
     s.advance(120);
     // The local service signs in within a frame or two, which ends the pulse at once.
-    EXPECT_TRUE(pulse->isVisible || hasLoginGameCenter);
+    EXPECT_TRUE(pulse->isVisible || s.session().hasLoginGameCenter);
     s.advance(1000);
-    EXPECT_TRUE(hasLoginGameCenter);
+    EXPECT_TRUE(s.session().hasLoginGameCenter);
     EXPECT_FALSE(pulse->isVisible);
     EXPECT_FLOAT_EQ(button->alpha, 1);
     EXPECT_TRUE(s.named("smallLogo")->isVisible);
@@ -99,7 +99,7 @@ TEST_F(Menu, TheLeaderboardButtonPulsesUntilTheLoginThenOpensTheBoards) {
 TEST_F(Menu, WithoutAnAnswerThePulseEndsAtTheSixteenthFiring) {
     Shell s(docs.path());
     ASSERT_EQ(test::toMainMenu(s), "");
-    gameCenterEnabled = false;  // the login then never answers
+    s.session().gameCenterEnabled = false;  // the login then never answers
     auto* button = s.named("leaderboardsButton");
     auto* pulse = s.named("pulsingLogo");
     s.platform().tap(button->x, button->y);
@@ -132,7 +132,7 @@ TEST_F(Menu, TheInstructionShowsUntilClosedAndAfterATurnButNotAtTheNextLaunch) {
         s.advance(200);
         EXPECT_EQ(s.run("overlay none"), "");
         EXPECT_EQ(s.played("selectItem.mp3"), 1);
-        EXPECT_EQ(currentScene, "mainMenu");
+        EXPECT_EQ(s.session().currentScene, SceneId::mainMenu);
         const auto stored = loadData(docs.path());
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->hasBeenShownInstruction, true);

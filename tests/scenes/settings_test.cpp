@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/documents.h"
-#include "app/globals.h"
 #include "app/scale_mode.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "tests/app/temp_folder.h"
@@ -151,7 +151,7 @@ class ScaleMode : public Settings {
 
 TEST_F(ScaleMode, ChoosingBackTheModeInForceLeavesWithoutAsking) {
     auto s = openScale();
-    EXPECT_EQ(currentScene, "settingAccount");
+    EXPECT_EQ(s->session().currentScene, SceneId::settingAccount);
     ASSERT_EQ(s->run("press Stretch\npress Auto\nkey back\nwait 300\nexpect scene settings"), "");
     EXPECT_EQ(scaleFile(), "1");
     EXPECT_EQ(applicationScaleModeSetting, scaleModeAuto);

@@ -32,6 +32,7 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
     capture_ = std::make_unique<DebugLogCapture>(
         [this](std::string_view line) { log.emplace_back(line); });
     setDocumentsFolder(documents);
+    session_ = std::make_unique<Session>();
     PlatformOptions po;
     po.headless = true;
     po.assetRoot = HB_BUILD_DIR;
@@ -45,13 +46,13 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
     platform_ = Platform::create(po, error);
     if (!platform_) throw std::runtime_error(error);
     configureScreenAtLaunch(*platform_);
-    registerAllScenes(*platform_);
+    registerAllScenes(*platform_, *session_);
     if (!platform_->scenes().isRegistered("playGame")) {
         platform_->scenes().registerScene<PlayGameStandIn>("playGame");
     }
     addGameScriptCommands(*platform_);
     loadGameSounds(*platform_);
-    if (o.start) startGame(*platform_);
+    if (o.start) startGame(*platform_, *session_);
 }
 
 Shell::~Shell() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/debug_log.h"
+#include "app/session.h"
 #include "platform/platform.h"
 
 namespace hb::test {
@@ -27,6 +28,8 @@ class Shell {
     Shell& operator=(const Shell&) = delete;
 
     Platform& platform() { return *platform_; }
+    // The game's state, fresh for every shell.
+    Session& session() { return *session_; }
     // Runs script lines (the platform's commands and the game's); "" when all ran and held,
     // otherwise the runner's message.
     std::string run(const std::string& lines);
@@ -44,6 +47,7 @@ class Shell {
 
   private:
     std::unique_ptr<DebugLogCapture> capture_;
+    std::unique_ptr<Session> session_;
     std::unique_ptr<Platform> platform_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "app/documents.h"
 #include "app/game_service.h"
-#include "app/globals.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -48,7 +48,7 @@ TEST(Startup, WithoutTheGameServiceTheBarJumpsFrom50To70AndTheMenuFollows) {
     EXPECT_TRUE(loadData(docs.path()));
     EXPECT_NE(startupBgImg, nullptr);
     s.advance(250);
-    EXPECT_EQ(currentScene, "mainMenu");
+    EXPECT_EQ(s.session().currentScene, SceneId::mainMenu);
     EXPECT_EQ(startupBgImg, nullptr);
     EXPECT_EQ(startupProgressBar, nullptr);
     EXPECT_EQ(s.played("startup.mp3"), 1);
@@ -72,7 +72,7 @@ TEST(Startup, APlayerWhoLoggedInBeforeIsLoggedInAtOnceAndMerged) {
     EXPECT_EQ(steps(s), (std::vector<std::string>{"initStep1()", "initStep2()", "initStep3()",
                                                   "initStep4()", "initStep5()", "initStep6()",
                                                   "initStep7()", "initStep13()"}));
-    EXPECT_TRUE(hasLoginGameCenter);
+    EXPECT_TRUE(s.session().hasLoginGameCenter);
     EXPECT_EQ(myGameSettings.highestScore, 15);
     EXPECT_TRUE(s.logged("updateLeaderBoards(),type:HighestScore,myScore:15"));
     EXPECT_EQ(s.platform().scenes().currentName(), "mainMenu");
@@ -92,7 +92,7 @@ TEST(Startup, TheLanguageComesFromTheDeviceAndPicksTheTitle) {
         o.locale = locale;
         Shell s(docs.path(), o);
         EXPECT_EQ(language, lang) << locale;
-        EXPECT_EQ(titleFileName, title) << locale;
+        EXPECT_EQ(s.session().titleFileName, title) << locale;
         EXPECT_TRUE(s.showsText(std::string(tr("Loading", lang)))) << locale;
     }
 }
@@ -123,9 +123,9 @@ TEST(Startup, SystemEventsAreLoggedAndHandledAndAFlatDeviceCountsAsLandscape) {
     o.start = false;
     Shell s(docs.path(), o);
     s.platform().turnDevice(DeviceOrientation::FaceUp);
-    startGame(s.platform());
-    EXPECT_EQ(currentSystemOrientation, "landscapeRight");
-    EXPECT_EQ(gameLeaderboard, leaderboards());
+    startGame(s.platform(), s.session());
+    EXPECT_EQ(s.session().currentSystemOrientation, "landscapeRight");
+    EXPECT_EQ(s.session().gameLeaderboard, leaderboards());
     s.advance(400);
     EXPECT_TRUE(s.platform().events().dispatchSystem({SystemEventType::ApplicationSuspend}));
     EXPECT_TRUE(s.logged("applicationSuspend"));

@@ -1,0 +1,46 @@
+// The game's state while it runs, in one object owned by start-up, and the scenes that reach it.
+//
+// A scene of the game is a GameScene: it reaches its session as it reaches the display, through
+// session(). Each platform has its own session, so tests build a fresh one for every game.
+#pragma once
+
+#include <memory>
+
+#include "app/session_state.h"
+#include "platform/platform.h"
+
+namespace hb {
+
+class Session : public SessionState {
+  public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+class GameScene : public Scene {
+  public:
+    Session& session() const { return *session_; }
+    // The scene's own id, named as the scene manager knows it.
+    SceneId id() const { return id_; }
+    void attach(Session& session, SceneId id) {
+        session_ = &session;
+        id_ = id;
+    }
+
+  private:
+    Session* session_ = nullptr;
+    SceneId id_ = SceneId::none;
+};
+
+// Registers a scene of the game under its name, built with the session.
+template <class T>
+void registerGameScene(Platform& platform, Session& session, SceneId id) {
+    platform.scenes().registerScene(sceneName(id), [&session, id] {
+        auto scene = std::make_unique<T>();
+        scene->attach(session, id);
+        return scene;
+    });
+}
+
+}  // namespace hb

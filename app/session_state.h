@@ -1,0 +1,37 @@
+// What the game knows while it runs, in the part of the shell that needs no platform: the device
+// facts, the scene on screen and the game service's flags.
+#pragma once
+
+#include <string>
+
+#include "app/scene_id.h"
+
+namespace hb {
+
+class Leaderboard;
+
+struct SessionState {
+    // The scene on screen, or none between scenes.
+    SceneId currentScene = SceneId::none;
+    // "portrait", "portraitUpsideDown", "landscapeLeft" or "landscapeRight"; never "faceUp" or
+    // "faceDown".
+    std::string currentSystemOrientation = "landscapeRight";
+    // The identifier of the running device, owner of the settings record.
+    std::string myDeviceID;
+    bool isAndroid = false;
+    bool isSimulator = false;
+    // The game service: may be used, is signed in, and the flags of its flows.
+    bool gameCenterEnabled = true;
+    bool hasLoginGameCenter = false;
+    bool needToShowLeaderboard = false;
+    bool needToSyncGameCenterData = true;
+    // Where results are posted; null until start-up has the game service ready (nothing is
+    // posted).
+    Leaderboard* gameLeaderboard = nullptr;
+    // The title image of the current language, chosen at start-up.
+    std::string titleFileName;
+};
+
+bool isPortraitOrientation(const std::string& orientation);
+
+}  // namespace hb
