@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/session_state.h"
+#include "app/settings.h"
+#include "app/sounds.h"
 #include "platform/platform.h"
 
 namespace hb {
@@ -16,6 +18,8 @@ class Session : public SessionState {
     Session() = default;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    GameSounds sounds{myGameSettings};
 };
 
 class GameScene : public Scene {

@@ -5,20 +5,14 @@
 #include "platform/platform.h"
 
 namespace hb {
-namespace {
 
-Platform* soundPlatform = nullptr;
-SoundHandle selectItemSound, movePieceSound, eatPieceSound, forbidChasingSound, startupSound;
-
-void playOn(SoundHandle sound, int channel) {
-    if (soundPlatform == nullptr || !myGameSettings.musicOn || !sound) return;
-    soundPlatform->sound().play(sound, channel);
+void GameSounds::playOn(SoundHandle sound, int channel) const {
+    if (platform_ == nullptr || !settings_.musicOn || !sound) return;
+    platform_->sound().play(sound, channel);
 }
 
-}  // namespace
-
-void loadGameSounds(Platform& platform) {
-    soundPlatform = &platform;
+void GameSounds::loadGameSounds(Platform& platform) {
+    platform_ = &platform;
     Sound& s = platform.sound();
     selectItemSound = s.load("selectItem.mp3");
     movePieceSound = s.load("movePiece.mp3");
@@ -27,19 +21,19 @@ void loadGameSounds(Platform& platform) {
     startupSound = s.load("startup.mp3");
 }
 
-void playSelectItemSound() {
+void GameSounds::playSelectItemSound() const {
     playOn(selectItemSound, selectItemChannel);
 }
-void playMovePieceSound() {
+void GameSounds::playMovePieceSound() const {
     playOn(movePieceSound, movePieceChannel);
 }
-void playEatPieceSound() {
+void GameSounds::playEatPieceSound() const {
     playOn(eatPieceSound, eatPieceChannel);
 }
-void playForbidChasingSound() {
+void GameSounds::playForbidChasingSound() const {
     playOn(forbidChasingSound, forbidChasingChannel);
 }
-void playStartupSound() {
+void GameSounds::playStartupSound() const {
     playOn(startupSound, startupChannel);
 }
 

@@ -116,7 +116,7 @@ bool onSystemEvent(const SystemEvent& e) {
 
 void initStep13() {
     stepLog("initStep13");
-    loadGameSounds(*shellPlatform);
+    shellSession->sounds.loadGameSounds(*shellPlatform);
     systemListener = shellPlatform->events().addSystemListener(onSystemEvent);
     shellPlatform->scenes().gotoScene(sceneMainMenu,
                                       SceneOptions{.effect = SceneEffect::Fade, .time = 100});

@@ -85,7 +85,7 @@ class GameSites final : public GameScene {
             *this, view(), "buttonM.png", 0, 0, ui::text(complete ? "Challenge Again" : "Play"),
             ui::fontSize(32, 42), [this, complete] {
                 if (!shown_) return;
-                playSelectItemSound();
+                session().sounds.playSelectItemSound();
                 if (complete) {
                     startCampaignAgain(myGameSettings);
                     discardMatch(documentsFolder(), "the campaign starts again");
@@ -156,7 +156,7 @@ class GameSites final : public GameScene {
 
   private:
     void goBack() {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         changeScene(*this, sceneMainMenu, SceneEffect::FromLeft, 100);
     }
 

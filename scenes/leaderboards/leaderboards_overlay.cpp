@@ -107,7 +107,7 @@ class LeaderboardsOverlay final : public GameScene {
     void close() {
         if (closing_) return;
         closing_ = true;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         platform().scenes().hideOverlay(SceneEffect::Fade, 100);
     }
 

@@ -52,7 +52,7 @@ class MainMenu final : public GameScene {
         } else {
             removeStartupScreen();
         }
-        playStartupSound();
+        session().sounds.playStartupSound();
         const float titleY = titleImage_->y;
         titleImage_->y = -titleImage_->contentHeight() / 2;
         transitions().to(titleImage_, {.time = 1000, .y = titleY});
@@ -179,7 +179,7 @@ class MainMenu final : public GameScene {
         Button* settings = ui::imageButton(
             *this, view(), "settingIcon.png", 0, 0, ui::text("Settings"), labelSize, [this] {
                 if (!shown_) return;
-                playSelectItemSound();
+                session().sounds.playSelectItemSound();
                 changeScene(*this, sceneSettings, SceneEffect::Fade, 200);
             });
         labelBand(settings);
@@ -211,7 +211,7 @@ class MainMenu final : public GameScene {
         Button* more = ui::imageButton(
             *this, view(), "moreAppsIcon.png", 0, 0, ui::text("More Games"), labelSize, [this] {
                 if (!shown_) return;
-                playSelectItemSound();
+                session().sounds.playSelectItemSound();
                 SceneParams p;
                 p.showMessage = false;
                 changeScene(*this, sceneMoreGames, SceneEffect::FromRight, 200, p);
@@ -258,7 +258,7 @@ class MainMenu final : public GameScene {
 
     void pressPlay() {
         if (!shown_) return;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         transitions().to(titleImage_, {.time = 300, .y = -titleImage_->contentHeight() / 2});
         if (titlePlate_ != nullptr) {
             transitions().to(titlePlate_, {.time = 300, .y = -titleImage_->contentHeight() / 2});
@@ -279,13 +279,13 @@ class MainMenu final : public GameScene {
             myGameSettings.musicOn = true;
             soundOn_->isVisible = true;
             soundOff_->isVisible = false;
-            playStartupSound();
+            session().sounds.playStartupSound();
         }
     }
 
     void pressLeaderboards() {
         if (!shown_) return;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         performWithDelay(100, [this](const TimerEvent&) {
             GameServiceLeaderboards* l = leaderboards();
             if (l == nullptr || l->showLeaderboards()) return;

@@ -68,7 +68,7 @@ class MoreGames final : public GameScene {
     bool portrait() const { return !screen().landscape; }
 
     void goBack() {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         changeScene(*this, sceneMainMenu, SceneEffect::FromLeft, 200);
     }
 

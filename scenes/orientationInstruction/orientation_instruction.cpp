@@ -62,7 +62,7 @@ class OrientationInstruction final : public GameScene {
         if (closing_) return;
         closing_ = true;
         myGameSettings.hasBeenShownInstruction = true;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         platform().scenes().hideOverlay(SceneEffect::FlipFadeOutIn, 50);
     }
 

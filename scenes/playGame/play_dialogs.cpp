@@ -51,12 +51,12 @@ constexpr float boxTop = -boxHalfHeight;
 void PlayGame::pressPauseButton() {
     if (leaving_) return;
     if (match_.matchOver()) {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         goToMainMenu(100);
         return;
     }
     if (match_.isPaused() || dialog_ != PlayDialog::none) return;
-    playSelectItemSound();
+    session().sounds.playSelectItemSound();
     match_.setPaused(true);
     pauseButton_->isVisible = false;
     offerButton_->isVisible = false;
@@ -196,17 +196,17 @@ void PlayGame::openPauseMenu() {
     dialogButton(std::string(tr("Continue Playing")), 0, -40,
                  [this](Button&) { continuePlaying(); });
     dialogButton(std::string(tr("Back To Menu")), 0, 45, [this](Button&) {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         goToMainMenu(100);
     });
     dialogButton(std::string(tr("New Round")), 0, 130, [this](Button&) {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         restartThroughBounce(SceneEffect::FromLeft, 100);
     });
 }
 
 void PlayGame::continuePlaying() {
-    playSelectItemSound();
+    session().sounds.playSelectItemSound();
     closeDialog();
     pauseButton_->isVisible = true;
     // A touch in the next 200 ms still finds the match paused.
@@ -241,17 +241,17 @@ void PlayGame::openSingleResult() {
                                boxTop + 125, TextAlign::Center);
     if (whoWins_ == inHuntingModeCheckResultPlayerWin) {
         dialogFirstButton_ = dialogButton(std::string(tr("Next Match")), 0, 40, [this](Button&) {
-            playSelectItemSound();
+            session().sounds.playSelectItemSound();
             leaveTo("gameSites", SceneEffect::CrossFade, 200, winnerPlayer);
         });
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 40, [this](Button&) {
-            playSelectItemSound();
+            session().sounds.playSelectItemSound();
             restartThroughBounce(SceneEffect::CrossFade, 200);
         });
     }
     dialogButton(std::string(tr("Back To Menu")), 0, 125, [this](Button&) {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         goToMainMenu(200);
     });
     nameFirstButton();
@@ -280,12 +280,12 @@ void PlayGame::openRoundResult() {
         saveMatch(between, documentsFolder());
         dialogFirstButton_ = dialogButton(std::string(tr("Round")) + std::to_string(round + 1), 0,
                                           40, [this](Button&) {
-                                              playSelectItemSound();
+                                              session().sounds.playSelectItemSound();
                                               startNextRound(myGameSettings);
                                               restartThroughBounce(SceneEffect::CrossFade, 400);
                                           });
         dialogButton(std::string(tr("Back To Menu")), 0, 125, [this](Button&) {
-            playSelectItemSound();
+            session().sounds.playSelectItemSound();
             goToMainMenu(400);
         });
         nameFirstButton();
@@ -297,7 +297,7 @@ void PlayGame::openRoundResult() {
 }
 
 void PlayGame::turnIntoMatchResult() {
-    playSelectItemSound();
+    session().sounds.playSelectItemSound();
     const MatchOutcome outcome =
         recordMatchResult(myGameSettings, saveRecord, leaderboard(session()));
     debugLog("playGame:matchResult,verdict:" + std::to_string(outcome.verdict) +
@@ -319,18 +319,18 @@ void PlayGame::turnIntoMatchResult() {
         const std::optional<int> winner = outcome.matchWinner;
         dialogFirstButton_ =
             dialogButton(std::string(tr("Next Match")), 0, 0, [this, winner](Button&) {
-                playSelectItemSound();
+                session().sounds.playSelectItemSound();
                 leaveTo("gameSites", SceneEffect::CrossFade, 400, winner);
             });
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 0, [this](Button&) {
-            playSelectItemSound();
+            session().sounds.playSelectItemSound();
             resetRoundRecord(myGameSettings);
             restartThroughBounce(SceneEffect::CrossFade, 400);
         });
     }
     dialogButton(std::string(tr("Back To Menu")), 0, 125, [this](Button&) {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         goToMainMenu(400);
     });
     nameFirstButton();
@@ -346,7 +346,7 @@ void PlayGame::nameFirstButton() {
 
 void PlayGame::startCrownSequence() {
     if (dialogFirstButton_ != nullptr) dialogFirstButton_->isVisible = false;
-    playStartupSound();
+    session().sounds.playStartupSound();
     crown_ = display().newImage(*dialogGroup_, "crown.png");
     crown_->name = "crown";
     // Drawn a little smaller than on the menu, so that the crown, the title and a two-line text

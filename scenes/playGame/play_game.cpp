@@ -897,16 +897,16 @@ void PlayGame::pieceCaptured(CellPos, PieceColor color, int pieceIndex) {
 void PlayGame::soundPlayed(MatchSound sound) {
     switch (sound) {
         case MatchSound::selectItem:
-            playSelectItemSound();
+            session().sounds.playSelectItemSound();
             break;
         case MatchSound::movePiece:
-            playMovePieceSound();
+            session().sounds.playMovePieceSound();
             break;
         case MatchSound::eatPiece:
-            playEatPieceSound();
+            session().sounds.playEatPieceSound();
             break;
         case MatchSound::forbidChasing:
-            playForbidChasingSound();
+            session().sounds.playForbidChasingSound();
             break;
     }
 }

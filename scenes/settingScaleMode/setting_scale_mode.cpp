@@ -165,13 +165,13 @@ class SettingScaleMode final : public GameScene {
 
     void choose(int mode) {
         if (panel_ != nullptr || mode == pending_) return;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         pending_ = mode;
         showChoice();
     }
 
     void backToSettings() {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         changeScene(*this, sceneSettings, SceneEffect::FromLeft, 100);
     }
 
@@ -227,7 +227,7 @@ class SettingScaleMode final : public GameScene {
     void pressYes() {
         if (decided_) return;
         decided_ = true;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         keepChoice();
         endAppSoon(platform());
     }

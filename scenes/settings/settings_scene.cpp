@@ -80,7 +80,7 @@ class SettingsScene final : public GameScene {
     };
 
     void goBack() {
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         changeScene(*this, sceneMainMenu, SceneEffect::FromLeft, 100);
     }
 
@@ -115,7 +115,7 @@ class SettingsScene final : public GameScene {
             ui::imageButton(*this, view(), "buttonM.png", 0, 0, ui::text("Screen Scale Mode"),
                             ui::fontSize(28, 32), [this] {
                                 if (!shown_) return;
-                                playSelectItemSound();
+                                session().sounds.playSelectItemSound();
                                 changeScene(*this, sceneSettingScaleMode, SceneEffect::Fade, 100);
                             });
         ui::fitLabel(scale);
@@ -257,7 +257,7 @@ class SettingsScene final : public GameScene {
         if (g == nullptr || index < 0 || index >= static_cast<int>(g->tiles.size())) return;
         const int value = g->tiles[index].value;
         if (value == *field) return;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         *field = value;
         showSelection(*g);
         if (g->changed) (this->*(g->changed))();
@@ -265,7 +265,7 @@ class SettingsScene final : public GameScene {
 
     void toggleBestOfThree() {
         if (myGameSettings.becomeKingCount == 0) return;
-        playSelectItemSound();
+        session().sounds.playSelectItemSound();
         myGameSettings.enableTheBestOfThree = !myGameSettings.enableTheBestOfThree;
         boxOn_->isVisible = myGameSettings.enableTheBestOfThree;
     }
@@ -404,19 +404,19 @@ class SettingsScene final : public GameScene {
                                      .x = (homeX + cellX(to)) / 2,
                                      .y = (homeY + cellY(to)) / 2,
                                      .onComplete = [this, homeX, homeY](DisplayObject&) {
-                                         playForbidChasingSound();
+                                         session().sounds.playForbidChasingSound();
                                          transitions().to(king_,
                                                           {.time = 150, .x = homeX, .y = homeY});
                                      }});
             return;
         }
-        playMovePieceSound();
+        session().sounds.playMovePieceSound();
         kingAt_ = (kingAt_ + 1) % 4;
         transitions().to(
             king_,
             {.time = 300, .x = cellX(to), .y = cellY(to), .onComplete = [this](DisplayObject&) {
                  const Cell a = loopCell(kingAt_ + 2);
-                 playMovePieceSound();
+                 session().sounds.playMovePieceSound();
                  transitions().to(advisor_, {.time = 300, .x = cellX(a), .y = cellY(a)});
              }});
     }

@@ -43,7 +43,7 @@ Screen openPlayScreen(const char* position, int searchDepth) {
     Screen s;
     s.platform = hb::Platform::create(o, error);
     if (!s.platform) return s;
-    hb::loadGameSounds(*s.platform);
+    s.session->sounds.loadGameSounds(*s.platform);
     hb::registerPlayGame(*s.platform, *s.session);
     s.platform->scenes().gotoScene(hb::scenePlayGame);
     s.platform->step();

@@ -49,7 +49,7 @@ class PlayScene : public ::testing::Test {
         std::string error;
         platform_ = Platform::create(o, error);
         ASSERT_NE(platform_, nullptr) << error;
-        loadGameSounds(*platform_);
+        session_.sounds.loadGameSounds(*platform_);
         registerPlayGame(*platform_, session_);
         registerGameScene<EmptyScene>(*platform_, session_, SceneId::mainMenu);
     }

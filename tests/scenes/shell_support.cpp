@@ -51,7 +51,7 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
         platform_->scenes().registerScene<PlayGameStandIn>("playGame");
     }
     addGameScriptCommands(*platform_);
-    loadGameSounds(*platform_);
+    session_->sounds.loadGameSounds(*platform_);
     if (o.start) startGame(*platform_, *session_);
 }
 
