@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/session.h"
 #include "app/settings.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -29,20 +30,21 @@ std::optional<Vec2> namedObjectPoint(Platform& p, const std::string& name) {
 
 }  // namespace
 
-void addGameScriptCommands(Platform& platform) {
+void addGameScriptCommands(Platform& platform, Session& session) {
     ScriptCommands& c = platform.scriptCommands();
     c.add({"setting", "setting FIELD VALUE", checkAssignment,
-           [](ScriptContext&, const ScriptLine& l) {
-               GameSettings expected = myGameSettings;
+           [&session](ScriptContext&, const ScriptLine& l) {
+               GameSettings expected = session.myGameSettings;
                std::string error;
                assignSettingsField(expected, l.args[0] + "=" + l.args[1], error);
-               if (expected == myGameSettings) return std::string();
+               if (expected == session.myGameSettings) return std::string();
                return "settings field " + l.args[0] + " is not " + l.args[1] + ": " +
-                      settingsAsJson(myGameSettings);
+                      settingsAsJson(session.myGameSettings);
            }});
-    c.add({"set", "set FIELD VALUE", checkAssignment, [](ScriptContext&, const ScriptLine& l) {
+    c.add({"set", "set FIELD VALUE", checkAssignment,
+           [&session](ScriptContext&, const ScriptLine& l) {
                std::string error;
-               assignSettingsField(myGameSettings, l.args[0] + "=" + l.args[1], error);
+               assignSettingsField(session.myGameSettings, l.args[0] + "=" + l.args[1], error);
                return error;
            }});
     c.add({"tapobject", "tapobject NAME",

@@ -8,8 +8,6 @@
 
 namespace hb {
 
-GameSettings myGameSettings;
-
 namespace {
 
 using T = SettingsFieldType;

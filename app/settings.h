@@ -102,7 +102,4 @@ bool assignSettingsField(GameSettings& s, std::string_view assignment, std::stri
 // The record as one JSON object with the field names, for the engine and for logs.
 std::string settingsAsJson(const GameSettings& s);
 
-// The record of the running game, taken over at start-up.
-extern GameSettings myGameSettings;
-
 }  // namespace hb

@@ -105,7 +105,7 @@ bool onSystemEvent(const SystemEvent& e) {
             // Closing the window loses nothing: what changed since the last save (the sound
             // switch, a style chosen) is written now.
             debugLog("applicationExit");
-            saveData(myGameSettings);
+            saveData(shellSession->myGameSettings);
             break;
         case SystemEventType::ApplicationStart:
             debugLog("applicationStart");
@@ -138,7 +138,7 @@ void waitStep() {
 
 void initStep6() {
     stepLog("initStep6");
-    if (shellSession->gameCenterEnabled && myGameSettings.gameCerterHasEverLoggedIn) {
+    if (shellSession->gameCenterEnabled && shellSession->myGameSettings.gameCerterHasEverLoggedIn) {
         flows->gameServiceSetup();
         setProgress(60);
         after(250, waitStep<7>);
@@ -169,7 +169,7 @@ void initStep3() {
 
 void initStep2() {
     stepLog("initStep2");
-    myGameSettings = takeOverSettings(documentsFolder(), shellSession->myDeviceID);
+    shellSession->myGameSettings = takeOverSettings(documentsFolder(), shellSession->myDeviceID);
     setProgress(20);
     after(50, initStep3);
 }
@@ -193,9 +193,10 @@ void prepareGameService(Platform& p) {
     hooks.after = [&p](int ms, std::function<void()> f) {
         p.timers().performWithDelay(ms, [f = std::move(f)](const TimerEvent&) { f(); });
     };
-    hooks.save = [] { saveData(myGameSettings); };
-    flows = std::make_unique<GameServiceLeaderboards>(*service, myGameSettings, *shellSession,
-                                                      std::move(hooks), configuredLeaderboardIds());
+    hooks.save = [] { saveData(shellSession->myGameSettings); };
+    flows = std::make_unique<GameServiceLeaderboards>(*service, shellSession->myGameSettings,
+                                                      *shellSession, std::move(hooks),
+                                                      configuredLeaderboardIds());
     service->onShowLeaderboards = [&p] {
         p.scenes().showOverlay(sceneLeaderboards,
                                SceneOptions{.effect = SceneEffect::Fade,
@@ -285,7 +286,6 @@ void resetShellState() {
     shellPlatform = nullptr;
     shellSession = nullptr;
     progress = 0;
-    myGameSettings = GameSettings{};
     language = Language::en;
     applicationScaleModeSetting = scaleModeAuto;
     insetAspectRatio = 0;

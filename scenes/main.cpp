@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         }
         hb::configureScreenAtLaunch(p);
         hb::registerAllScenes(p, session);
-        hb::addGameScriptCommands(p);
+        hb::addGameScriptCommands(p, session);
     };
 #ifdef __EMSCRIPTEN__
     // The browser compiles the search's code on first use: one search before the first scene

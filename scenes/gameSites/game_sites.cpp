@@ -78,16 +78,16 @@ class GameSites final : public GameScene {
         const bool portrait = !m.landscape;
         const ui::Insets in = ui::insets(*this);
         ui::background(*this, "playGameBackground.jpg", "playGameBackgroundP.jpg");
-        resetRoundRecord(myGameSettings);
+        resetRoundRecord(session().myGameSettings);
 
-        const bool complete = campaignComplete(myGameSettings);
+        const bool complete = campaignComplete(session().myGameSettings);
         Button* main = ui::imageButton(
             *this, view(), "buttonM.png", 0, 0, ui::text(complete ? "Challenge Again" : "Play"),
             ui::fontSize(32, 42), [this, complete] {
                 if (!shown_) return;
                 session().sounds.playSelectItemSound();
                 if (complete) {
-                    startCampaignAgain(myGameSettings);
+                    startCampaignAgain(session().myGameSettings);
                     discardMatch(documentsFolder(), "the campaign starts again");
                     changeScene(*this, sceneRestartGame, SceneEffect::Fade, 100);
                 } else {
@@ -102,10 +102,11 @@ class GameSites final : public GameScene {
             if (shown_) goBack();
         });
 
-        Text* score = ui::label(*this, view(),
-                                withColon(ui::text("Winning Rounds"),
-                                          std::to_string(myGameSettings.highestScore), language),
-                                ui::fontSize(32, 42), darkGreen, true);
+        Text* score =
+            ui::label(*this, view(),
+                      withColon(ui::text("Winning Rounds"),
+                                std::to_string(session().myGameSettings.highestScore), language),
+                      ui::fontSize(32, 42), darkGreen, true);
         score->setAnchor(0, 0.5f);
         if (portrait) {
             score->setPosition(8, back->y + back->height() / 2 + 8 + score->height() / 2);
@@ -125,7 +126,7 @@ class GameSites final : public GameScene {
         if (e.phase != ScenePhase::Did) return;
         session().currentScene = id();
         arriveFrom(*this, e.params);
-        const int k = myGameSettings.finishedCityIndex;
+        const int k = session().myGameSettings.finishedCityIndex;
         if (k > 0 && k <= maxCityNo) scrollCityMap(layout_.firstCityX - cities_[k - 1].cityPosX);
         if (e.params.from && *e.params.from == scenePlayGame && e.params.result) {
             if (*e.params.result == winnerPlayer) animateCampaignStep(+1);
@@ -170,7 +171,7 @@ class GameSites final : public GameScene {
         map_ = display().newGroup(view());
         Group* links = display().newGroup(*map_);
         Group* bases = display().newGroup(*map_);
-        const int k = myGameSettings.finishedCityIndex;
+        const int k = session().myGameSettings.finishedCityIndex;
         for (int i = 1; i <= maxCityNo; ++i) {
             CityEntry& c = cities_[i - 1];
             const CityPoint p = cityPosition(layout_, i);
@@ -282,7 +283,7 @@ class GameSites final : public GameScene {
     }
 
     void animateCampaignStep(int direction) {
-        const int k = myGameSettings.finishedCityIndex;
+        const int k = session().myGameSettings.finishedCityIndex;
         if (direction > 0) {
             if (k < 1 || k > maxCityNo) return;
             CityEntry& won = cities_[k - 1];

@@ -32,7 +32,7 @@ class MainMenu final : public GameScene {
         readSystemOrientation(session(), device());
         build();
         session().gameCenterEnabled = true;
-        if (!myGameSettings.hasBeenShownInstruction) {
+        if (!session().myGameSettings.hasBeenShownInstruction) {
             removeListener(backKey_);
             backKey_ = 0;
             platform().scenes().showOverlay(sceneOrientationInstruction,
@@ -73,7 +73,7 @@ class MainMenu final : public GameScene {
         if (e.phase != ScenePhase::Will) return;
         // Turning the device rebuilds the menu; only really leaving it counts as having seen the
         // orientation instruction.
-        if (!bouncing_) myGameSettings.hasBeenShownInstruction = true;
+        if (!bouncing_) session().myGameSettings.hasBeenShownInstruction = true;
         shown_ = false;
         removeListener(orientation_);
         removeListener(backKey_);
@@ -118,7 +118,7 @@ class MainMenu final : public GameScene {
         backKey_ = addKeyListener([this](const KeyEvent& k) {
             if (k.keyName != "back" || k.phase != KeyPhase::Down) return false;
             if (shown_) {
-                saveData(myGameSettings);
+                saveData(session().myGameSettings);
                 SceneParams p;
                 p.showMessage = true;
                 changeScene(*this, sceneMoreGames, SceneEffect::Fade, 100, p);
@@ -134,7 +134,7 @@ class MainMenu final : public GameScene {
         ui::background(*this, "playGameBackground.jpg", "playGameBackgroundP.jpg");
 
         const CrownRow crowns = crownRow(
-            myGameSettings.becomeKingCount,
+            session().myGameSettings.becomeKingCount,
             {m.contentWidth, m.contentHeight, in.top, in.left, in.bottom, in.right, portrait});
         for (const CrownPlace& c : crowns.crowns) {
             Image* crown = display().newImage(view(), "crown.png", c.x, c.y);
@@ -203,8 +203,8 @@ class MainMenu final : public GameScene {
         }
         soundOn_->name = "soundOn";
         soundOff_->name = "soundOff";
-        soundOn_->isVisible = myGameSettings.musicOn;
-        soundOff_->isVisible = !myGameSettings.musicOn;
+        soundOn_->isVisible = session().myGameSettings.musicOn;
+        soundOff_->isVisible = !session().myGameSettings.musicOn;
         const float soundLeft = soundOn_->x - soundOn_->width() / 2;
         const float soundBottom = soundOn_->y + soundOn_->height() / 2;
 
@@ -269,14 +269,14 @@ class MainMenu final : public GameScene {
     }
 
     void toggleSound() {
-        if (myGameSettings.musicOn) {
-            myGameSettings.musicOn = false;
+        if (session().myGameSettings.musicOn) {
+            session().myGameSettings.musicOn = false;
             soundOff_->isVisible = true;
             soundOn_->isVisible = false;
             sound().rewind(0);
             sound().stop(0);
         } else {
-            myGameSettings.musicOn = true;
+            session().myGameSettings.musicOn = true;
             soundOn_->isVisible = true;
             soundOff_->isVisible = false;
             session().sounds.playStartupSound();

@@ -52,8 +52,8 @@ class OrientationInstruction final : public GameScene {
         // A scene change that sweeps the overlay away (the device turned) is not the player
         // closing it: the instruction is shown again on the rebuilt menu.
         if (closing_) {
-            myGameSettings.hasBeenShownInstruction = true;
-            saveData(myGameSettings);
+            session().myGameSettings.hasBeenShownInstruction = true;
+            saveData(session().myGameSettings);
         }
     }
 
@@ -61,7 +61,7 @@ class OrientationInstruction final : public GameScene {
     void close() {
         if (closing_) return;
         closing_ = true;
-        myGameSettings.hasBeenShownInstruction = true;
+        session().myGameSettings.hasBeenShownInstruction = true;
         session().sounds.playSelectItemSound();
         platform().scenes().hideOverlay(SceneEffect::FlipFadeOutIn, 50);
     }

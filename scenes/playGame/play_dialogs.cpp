@@ -219,7 +219,7 @@ void PlayGame::continuePlaying() {
 void PlayGame::openResultBox() {
     pauseButton_->isVisible = false;
     offerButton_->isVisible = false;
-    if (bestOfThreeMode(myGameSettings)) {
+    if (bestOfThreeMode(session().myGameSettings)) {
         openRoundResult();
     } else {
         openSingleResult();
@@ -227,10 +227,10 @@ void PlayGame::openResultBox() {
 }
 
 void PlayGame::openSingleResult() {
-    const SingleMatchOutcome outcome =
-        recordSingleMatchResult(myGameSettings, whoWins_, saveRecord, leaderboard(session()));
+    const SingleMatchOutcome outcome = recordSingleMatchResult(session().myGameSettings, whoWins_,
+                                                               saveRecord, leaderboard(session()));
     debugLog("playGame:singleResult,whoWins:" + std::to_string(whoWins_) +
-             ",finishedCityIndex:" + std::to_string(myGameSettings.finishedCityIndex));
+             ",finishedCityIndex:" + std::to_string(session().myGameSettings.finishedCityIndex));
     newDialogGroup(PlayDialog::singleResult);
     const std::string city(cityName(cityNo_, language));
     dialogTitle_ =
@@ -259,9 +259,9 @@ void PlayGame::openSingleResult() {
 }
 
 void PlayGame::openRoundResult() {
-    const int round = myGameSettings.currentRound;
+    const int round = session().myGameSettings.currentRound;
     const RoundOutcome outcome =
-        recordRoundResult(myGameSettings, whoWins_, saveRecord, leaderboard(session()));
+        recordRoundResult(session().myGameSettings, whoWins_, saveRecord, leaderboard(session()));
     debugLog("playGame:roundResult,round:" + std::to_string(round) +
              ",whoWins:" + std::to_string(whoWins_));
     placeRoundFlags();
@@ -273,7 +273,7 @@ void PlayGame::openRoundResult() {
                                boxTop + 125, TextAlign::Center);
     if (!outcome.matchDecided) {
         // The match goes on with the next round, which is dealt when it begins.
-        GameSettings next = myGameSettings;
+        GameSettings next = session().myGameSettings;
         startNextRound(next);
         SavedMatch between = savedMatchNow(true);
         between.currentRound = next.currentRound;
@@ -281,7 +281,7 @@ void PlayGame::openRoundResult() {
         dialogFirstButton_ = dialogButton(std::string(tr("Round")) + std::to_string(round + 1), 0,
                                           40, [this](Button&) {
                                               session().sounds.playSelectItemSound();
-                                              startNextRound(myGameSettings);
+                                              startNextRound(session().myGameSettings);
                                               restartThroughBounce(SceneEffect::CrossFade, 400);
                                           });
         dialogButton(std::string(tr("Back To Menu")), 0, 125, [this](Button&) {
@@ -299,9 +299,9 @@ void PlayGame::openRoundResult() {
 void PlayGame::turnIntoMatchResult() {
     session().sounds.playSelectItemSound();
     const MatchOutcome outcome =
-        recordMatchResult(myGameSettings, saveRecord, leaderboard(session()));
+        recordMatchResult(session().myGameSettings, saveRecord, leaderboard(session()));
     debugLog("playGame:matchResult,verdict:" + std::to_string(outcome.verdict) +
-             ",finishedCityIndex:" + std::to_string(myGameSettings.finishedCityIndex));
+             ",finishedCityIndex:" + std::to_string(session().myGameSettings.finishedCityIndex));
     dialog_ = PlayDialog::matchResult;
     dialogGroup_->name = "resultBox";
     if (dialogTitle_ != nullptr) dialogTitle_->removeSelf();
@@ -325,7 +325,7 @@ void PlayGame::turnIntoMatchResult() {
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 0, [this](Button&) {
             session().sounds.playSelectItemSound();
-            resetRoundRecord(myGameSettings);
+            resetRoundRecord(session().myGameSettings);
             restartThroughBounce(SceneEffect::CrossFade, 400);
         });
     }

@@ -48,25 +48,26 @@ void PlayGame::create(const SceneEvent& event) {
     std::optional<SavedMatch> saved;
     if (event.params.from && *event.params.from == sceneGameSites) saved = loadSavedMatch();
     if (saved) {
-        myGameSettings.currentRound = saved->currentRound;
-        myGameSettings.roundWinner = saved->roundWinner;
+        session().myGameSettings.currentRound = saved->currentRound;
+        session().myGameSettings.roundWinner = saved->roundWinner;
     }
 
     readSystemOrientation(session(), device());
 
-    if (myGameSettings.piecesType == 4) myGameSettings.piecesType = 3;
-    piecesType_ = normalizedPiecesType(saved ? saved->piecesType : myGameSettings.piecesType);
+    if (session().myGameSettings.piecesType == 4) session().myGameSettings.piecesType = 3;
+    piecesType_ =
+        normalizedPiecesType(saved ? saved->piecesType : session().myGameSettings.piecesType);
     coverFrames_ = piecesType_ == 3 ? 7 : 1;
-    boardType_ = normalizedBoardType(saved ? saved->boardType : myGameSettings.boardType);
+    boardType_ = normalizedBoardType(saved ? saved->boardType : session().myGameSettings.boardType);
     const bool resuming = saved && saved->match;
     if (resuming) coverFrame_ = saved->coverFrames;
-    bestOfThree_ = bestOfThreeMode(myGameSettings);
-    cityNo_ = std::clamp(myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
+    bestOfThree_ = bestOfThreeMode(session().myGameSettings);
+    cityNo_ = std::clamp(session().myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
 
     MatchSettings settings;
-    settings.whoFirstSetting = myGameSettings.whoFirstSetting;
-    settings.noProgressSetting = myGameSettings.noProgressSetting;
-    settings.forbidChasingSteps = myGameSettings.forbidChasingSteps;
+    settings.whoFirstSetting = session().myGameSettings.whoFirstSetting;
+    settings.noProgressSetting = session().myGameSettings.noProgressSetting;
+    settings.forbidChasingSteps = session().myGameSettings.forbidChasingSteps;
     if (resuming) settings = saved->match->settings;
     match_ = Match(settings);
     match_.setObserver(this);
@@ -130,9 +131,9 @@ void PlayGame::create(const SceneEvent& event) {
 }
 
 std::optional<SavedMatch> PlayGame::loadSavedMatch() {
-    const int finished = myGameSettings.finishedCityIndex;
-    const int crowns = myGameSettings.becomeKingCount;
-    const bool bestOfThree = bestOfThreeMode(myGameSettings);
+    const int finished = session().myGameSettings.finishedCityIndex;
+    const int crowns = session().myGameSettings.becomeKingCount;
+    const bool bestOfThree = bestOfThreeMode(session().myGameSettings);
     LoadedMatch loaded = loadMatch(documentsFolder(), [&](const SavedMatch& s) {
         return matchMisfit(s, finished, crowns, bestOfThree);
     });
@@ -146,11 +147,11 @@ std::optional<SavedMatch> PlayGame::loadSavedMatch() {
 SavedMatch PlayGame::savedMatchNow(bool betweenRounds) const {
     SavedMatch s;
     s.cityNo = cityNo_;
-    s.finishedCityIndex = myGameSettings.finishedCityIndex;
-    s.becomeKingCount = myGameSettings.becomeKingCount;
+    s.finishedCityIndex = session().myGameSettings.finishedCityIndex;
+    s.becomeKingCount = session().myGameSettings.becomeKingCount;
     s.bestOfThree = bestOfThree_;
-    s.currentRound = myGameSettings.currentRound;
-    s.roundWinner = myGameSettings.roundWinner;
+    s.currentRound = session().myGameSettings.currentRound;
+    s.roundWinner = session().myGameSettings.roundWinner;
     s.piecesType = piecesType_;
     s.boardType = boardType_;
     s.coverFrames = coverFrame_;
@@ -423,7 +424,8 @@ void PlayGame::buildRoundTable() {
         currentRoundRectangle_->setStrokeColor(0.75f, 0.08f, 0.06f, 0.6f);
         currentRoundRectangle_->setStrokeWidth(4);
         TextOptions title;
-        title.text = std::string(tr("Round")) + " " + std::to_string(myGameSettings.currentRound);
+        title.text =
+            std::string(tr("Round")) + " " + std::to_string(session().myGameSettings.currentRound);
         title.fontSize = 96;
         title.font = Font::systemBold();
         title.color = Color{0.95f, 0.67f, 0, 1};
@@ -433,10 +435,10 @@ void PlayGame::buildRoundTable() {
     }
     cityNameText_->name = "cityNameText";
     // The strength of the computer is fixed for the round when the scene is made.
-    opponent_.player().setSearchDepth(chooseSearchDepth(myGameSettings.becomeKingCount,
-                                                        myGameSettings.finishedCityIndex,
-                                                        myGameSettings.continuousLoseRounds));
-    opponent_.player().setDifficultyLevel(myGameSettings.difficultyLevelSetting);
+    opponent_.player().setSearchDepth(chooseSearchDepth(
+        session().myGameSettings.becomeKingCount, session().myGameSettings.finishedCityIndex,
+        session().myGameSettings.continuousLoseRounds));
+    opponent_.player().setDifficultyLevel(session().myGameSettings.difficultyLevelSetting);
 }
 
 void PlayGame::buildButtons() {
@@ -561,7 +563,7 @@ void PlayGame::placeRoundTable() {
         return;
     }
     const float w = roundTable_->width(), h = roundTable_->height();
-    const float offset = roundColumnOffset[std::clamp(myGameSettings.currentRound, 1, 3)];
+    const float offset = roundColumnOffset[std::clamp(session().myGameSettings.currentRound, 1, 3)];
     float x, y;
     if (!geometry_.portrait) {
         // On a 960-wide screen the table's left end would cover the flag at the outer end of the
@@ -635,8 +637,9 @@ void PlayGame::placeRoundFlags() {
         const float off = roundColumnOffset[k] * s;
         Image* player = roundFlags_[1][k];
         Image* cpu = roundFlags_[2][k];
-        const int winner =
-            k <= myGameSettings.currentRound ? myGameSettings.roundWinner[k - 1] : winnerNone;
+        const int winner = k <= session().myGameSettings.currentRound
+                               ? session().myGameSettings.roundWinner[k - 1]
+                               : winnerNone;
         player->isVisible = winner == winnerPlayer || winner == winnerDraw;
         cpu->isVisible = winner == winnerCpu || winner == winnerDraw;
         const float alpha = winner == winnerDraw ? 0.8f : 1.f;

@@ -314,7 +314,8 @@ std::string checkExpect(const ScriptLine& l, const ScriptCommand& base) {
     return base.check(l);
 }
 
-std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptCommand& base) {
+std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptCommand& base,
+                      Session& session) {
     if (l.args.empty()) return base.run(ctx, l);
     const std::string& kind = l.args[0];
     auto compare = [](const std::string& what, const std::string& actual,
@@ -323,13 +324,13 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
     };
     if (kind == "record") {
         std::string actual;
-        recordValue(myGameSettings, l.args[1], actual);
+        recordValue(session.myGameSettings, l.args[1], actual);
         return compare(l.args[1], actual, l.args[2]);
     }
     if (kind == "saved") {
         std::string actual, wanted = l.args[2];
         if (std::string error = savedValue(l.args[1], actual); !error.empty()) return error;
-        if (wanted == "record") recordValue(myGameSettings, l.args[1], wanted);
+        if (wanted == "record") recordValue(session.myGameSettings, l.args[1], wanted);
         return compare("saved " + l.args[1], actual, wanted);
     }
     if (kind == "shown" || kind == "hidden") {
@@ -361,7 +362,7 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
     }
     if (kind == "progress") {
         const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
-        return checkProgress(rememberedRecord(), myGameSettings, whoWins);
+        return checkProgress(rememberedRecord(), session.myGameSettings, whoWins);
     }
     if (kind == "actions") {
         return compare("the number of actions", std::to_string(scene->match().actionsCompleted()),
@@ -383,7 +384,7 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
     return compare("the open box", dialogName(scene->dialog()), l.args[1]);
 }
 
-void addPlayScriptCommands(ScriptCommands& commands) {
+void addPlayScriptCommands(ScriptCommands& commands, Session& session) {
     commands.add({"goto", "goto NAME", [](const ScriptLine& l) { return needArgs(l, 1, "NAME"); },
                   [](ScriptContext& ctx, const ScriptLine& l) {
                       SceneManager& scenes = ctx.platform.scenes();
@@ -456,17 +457,17 @@ void addPlayScriptCommands(ScriptCommands& commands) {
                       }
                       return std::string();
                   },
-                  [](ScriptContext&, const ScriptLine& l) {
+                  [&session](ScriptContext&, const ScriptLine& l) {
                       for (const std::string& a : l.args) {
                           std::string error;
-                          assignSettingsField(myGameSettings, a, error);
+                          assignSettingsField(session.myGameSettings, a, error);
                       }
                       return std::string();
                   }});
     commands.add({"remember", "remember",
                   [](const ScriptLine& l) { return needArgs(l, 0, "nothing"); },
-                  [](ScriptContext&, const ScriptLine&) {
-                      rememberedRecord() = myGameSettings;
+                  [&session](ScriptContext&, const ScriptLine&) {
+                      rememberedRecord() = session.myGameSettings;
                       return std::string();
                   }});
     commands.add({"waitplayer", "waitplayer MS",
@@ -536,9 +537,11 @@ void addPlayScriptCommands(ScriptCommands& commands) {
     // `expect` learns the play screen's checks and hands everything else to the command it had.
     if (const ScriptCommand* existing = commands.find("expect")) {
         auto base = std::make_shared<ScriptCommand>(*existing);
-        commands.add(
-            {"expect", base->usage, [base](const ScriptLine& l) { return checkExpect(l, *base); },
-             [base](ScriptContext& ctx, const ScriptLine& l) { return runExpect(ctx, l, *base); }});
+        commands.add({"expect", base->usage,
+                      [base](const ScriptLine& l) { return checkExpect(l, *base); },
+                      [base, &session](ScriptContext& ctx, const ScriptLine& l) {
+                          return runExpect(ctx, l, *base, session);
+                      }});
     }
 }
 
@@ -546,7 +549,7 @@ void addPlayScriptCommands(ScriptCommands& commands) {
 
 void registerPlayGame(Platform& platform, Session& session) {
     registerGameScene<PlayGame>(platform, session, SceneId::playGame);
-    addPlayScriptCommands(platform.scriptCommands());
+    addPlayScriptCommands(platform.scriptCommands(), session);
 }
 
 static RegisterScenes registration([](Platform& platform, Session& session) {

@@ -54,7 +54,7 @@ class SettingScaleMode final : public GameScene {
     void hide(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Will) return;
         active_ = false;
-        saveData(myGameSettings);
+        saveData(session().myGameSettings);
         events().removeListenersOf(this);
         orientation_ = 0;
     }

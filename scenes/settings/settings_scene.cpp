@@ -39,7 +39,7 @@ class SettingsScene final : public GameScene {
             });
         }
         readSystemOrientation(session(), device());
-        if (myGameSettings.piecesType > 3) myGameSettings.piecesType = 3;
+        if (session().myGameSettings.piecesType > 3) session().myGameSettings.piecesType = 3;
         build();
     }
 
@@ -57,7 +57,7 @@ class SettingsScene final : public GameScene {
     void hide(const SceneEvent& e) override {
         if (e.phase != ScenePhase::Will) return;
         shown_ = false;
-        saveData(myGameSettings);
+        saveData(session().myGameSettings);
         stopDemo();
         removeListener(orientation_);
         orientation_ = 0;
@@ -105,9 +105,9 @@ class SettingsScene final : public GameScene {
         const float boxX = check->x - check->width() / 2 + 36;
         boxOff_ = display().newImage(view(), "checkedBoxUnselected.png", boxX, rowY);
         boxOn_ = display().newImage(view(), "checkedBoxSelected.png", boxX, rowY);
-        const bool offered = myGameSettings.becomeKingCount > 0;
+        const bool offered = session().myGameSettings.becomeKingCount > 0;
         check->isVisible = boxOff_->isVisible = offered;
-        boxOn_->isVisible = offered && myGameSettings.enableTheBestOfThree;
+        boxOn_->isVisible = offered && session().myGameSettings.enableTheBestOfThree;
         check->name = "bestOfThree";
         boxOn_->name = "tick";
 
@@ -152,16 +152,17 @@ class SettingsScene final : public GameScene {
             portrait_ ? Place{left, top + 3 * groupStep} : Place{left, 218 + in.top};
 
         board_ = makeGroup("Board Type", boardAt.x, boardAt.y, 1, 8, numbers(1, 4),
-                           &myGameSettings.boardType, &SettingsScene::boardChanged, "boardType");
-        pieces_ =
-            makeGroup("Pieces Type", piecesAt.x, piecesAt.y, 1, 8, numbers(1, 3),
-                      &myGameSettings.piecesType, &SettingsScene::piecesChanged, "piecesType");
-        progress_ =
-            makeGroup("No progress will be draw", progressAt.x, progressAt.y, english ? 1.8f : 1, 4,
-                      noProgress, &myGameSettings.noProgressSetting, nullptr, "noProgressSetting");
+                           &session().myGameSettings.boardType, &SettingsScene::boardChanged,
+                           "boardType");
+        pieces_ = makeGroup("Pieces Type", piecesAt.x, piecesAt.y, 1, 8, numbers(1, 3),
+                            &session().myGameSettings.piecesType, &SettingsScene::piecesChanged,
+                            "piecesType");
+        progress_ = makeGroup(
+            "No progress will be draw", progressAt.x, progressAt.y, english ? 1.8f : 1, 4,
+            noProgress, &session().myGameSettings.noProgressSetting, nullptr, "noProgressSetting");
         chasing_ = makeGroup("Forbid chasing", chasingAt.x, chasingAt.y, 1, 4, numbers(3, 7),
-                             &myGameSettings.forbidChasingSteps, &SettingsScene::chasingChanged,
-                             "forbidChasingSteps");
+                             &session().myGameSettings.forbidChasingSteps,
+                             &SettingsScene::chasingChanged, "forbidChasingSteps");
 
         note_ = ui::label(*this, view(), "", ui::fontSize(24, 28), ui::ink, true);
         note_->setAnchor(0, 0.5f);
@@ -264,17 +265,19 @@ class SettingsScene final : public GameScene {
     }
 
     void toggleBestOfThree() {
-        if (myGameSettings.becomeKingCount == 0) return;
+        if (session().myGameSettings.becomeKingCount == 0) return;
         session().sounds.playSelectItemSound();
-        myGameSettings.enableTheBestOfThree = !myGameSettings.enableTheBestOfThree;
-        boxOn_->isVisible = myGameSettings.enableTheBestOfThree;
+        session().myGameSettings.enableTheBestOfThree =
+            !session().myGameSettings.enableTheBestOfThree;
+        boxOn_->isVisible = session().myGameSettings.enableTheBestOfThree;
     }
 
     void writeNote() {
-        note_->setText(inBrackets(ui::text("Can chase") + " " +
-                                      std::to_string(myGameSettings.forbidChasingSteps - 1) + " " +
-                                      ui::text("steps"),
-                                  language));
+        note_->setText(
+            inBrackets(ui::text("Can chase") + " " +
+                           std::to_string(session().myGameSettings.forbidChasingSteps - 1) + " " +
+                           ui::text("steps"),
+                       language));
     }
 
     // The demonstration board.
@@ -306,7 +309,7 @@ class SettingsScene final : public GameScene {
                                                      {"playGameBoard2.png", "playGameBoard2P.png"},
                                                      {"playGameBoard3.png", "playGameBoard3P.png"},
                                                      {"playGameBoard4.png", "playGameBoard4P.png"}};
-        const int style = std::clamp(myGameSettings.boardType, 1, 4);
+        const int style = std::clamp(session().myGameSettings.boardType, 1, 4);
         Image* img =
             display().newImage(view(), boards[style - 1][portrait_ ? 1 : 0], boardX_, boardY_);
         if (style >= 3) {
@@ -335,7 +338,7 @@ class SettingsScene final : public GameScene {
         static constexpr const char* sheets[3][2] = {{"piecesRed.png", "piecesBlack.png"},
                                                      {"pieces2Red.png", "pieces2Black.png"},
                                                      {"pieces3Red.png", "pieces3Black.png"}};
-        const int style = std::clamp(myGameSettings.piecesType, 1, 3);
+        const int style = std::clamp(session().myGameSettings.piecesType, 1, 3);
         const ImageSheet red = display().newImageSheet(sheets[style - 1][0], 81, 90, 7);
         const ImageSheet black = display().newImageSheet(sheets[style - 1][1], 81, 90, 7);
         const Cell covers[2] = {portrait_ ? Cell{1, 1} : Cell{1, 3},
@@ -390,7 +393,7 @@ class SettingsScene final : public GameScene {
     void demoTick() {
         if (session().currentScene != id()) return;
         ++chaseCount_;
-        const int limit = myGameSettings.forbidChasingSteps;
+        const int limit = session().myGameSettings.forbidChasingSteps;
         if (chaseCount_ >= 2) {
             message_->setText(ui::text("Forbid keeping chasing") + " " +
                               std::to_string(chaseCount_) + "/" + std::to_string(limit));

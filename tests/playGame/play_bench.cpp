@@ -33,14 +33,13 @@ struct Screen {
 };
 
 Screen openPlayScreen(const char* position, int searchDepth) {
-    hb::myGameSettings = hb::GameSettings{};
-    hb::myGameSettings.whoFirstSetting = hb::whoFirstPlayer;
-    hb::myGameSettings.musicOn = false;
+    Screen s;
+    s.session->myGameSettings.whoFirstSetting = hb::whoFirstPlayer;
+    s.session->myGameSettings.musicOn = false;
     hb::PlatformOptions o;
     o.headless = true;
     o.assetRoot = HB_BUILD_DIR;
     std::string error;
-    Screen s;
     s.platform = hb::Platform::create(o, error);
     if (!s.platform) return s;
     s.session->sounds.loadGameSounds(*s.platform);

@@ -40,8 +40,8 @@ class PlayScene : public ::testing::Test {
              std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
         std::filesystem::remove_all(documents_);
         setDocumentsFolder(documents_);
-        myGameSettings = GameSettings{};
-        myGameSettings.whoFirstSetting = whoFirstPlayer;
+        session_.myGameSettings = GameSettings{};
+        session_.myGameSettings.whoFirstSetting = whoFirstPlayer;
         language = Language::en;
         PlatformOptions o;
         o.headless = true;
@@ -103,10 +103,10 @@ class PlayScene : public ::testing::Test {
 };
 
 TEST_F(PlayScene, BuildsInDrawingOrderWithTheChosenStyles) {
-    myGameSettings.piecesType = 4;
-    myGameSettings.boardType = 3;
+    session_.myGameSettings.piecesType = 4;
+    session_.myGameSettings.boardType = 3;
     PlayGame& s = enter();
-    EXPECT_EQ(myGameSettings.piecesType, 3);
+    EXPECT_EQ(session_.myGameSettings.piecesType, 3);
     EXPECT_EQ(s.boardImage()->file(), "playGameBoard3.png");
     EXPECT_FLOAT_EQ(s.boardImage()->alpha, 0.7f);
     EXPECT_FLOAT_EQ(s.boardImage()->y, 317);
@@ -313,7 +313,7 @@ TEST_F(PlayScene, TheTurnHighlightLiftsAndDimsThePanelNotToMove) {
 }
 
 TEST_F(PlayScene, TheTurnHintFollowsTheSideToMoveOnceTheFirstMoverIsDrawn) {
-    myGameSettings.whoFirstSetting = whoFirstRandom;
+    session_.myGameSettings.whoFirstSetting = whoFirstRandom;
     PlayGame& s = enter();
     const DisplayObject* yours = named(s, "turnHintPlayer");
     const DisplayObject* thinking = named(s, "turnHintOpponent");
@@ -391,8 +391,8 @@ TEST_F(PlayScene, LeavingBeforeTheResultBoxRecordsNothing) {
     platform_->tap(pause->x, pause->y);
     platform_->advance(2000);
     EXPECT_EQ(platform_->scenes().currentName(), "mainMenu");
-    EXPECT_EQ(myGameSettings.finishedCityIndex, 0);
-    EXPECT_EQ(myGameSettings.highestScore, 0);
+    EXPECT_EQ(session_.myGameSettings.finishedCityIndex, 0);
+    EXPECT_EQ(session_.myGameSettings.highestScore, 0);
     EXPECT_FALSE(std::filesystem::exists(documents_ / "mygamesettings.json"));
 }
 

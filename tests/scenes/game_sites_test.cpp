@@ -57,7 +57,8 @@ class Map : public ::testing::Test {
     std::unique_ptr<Shell> open(int finished, test::ShellOptions o = {}) {
         auto s = std::make_unique<Shell>(docs.path(), o);
         EXPECT_EQ(test::toMainMenu(*s), "");
-        myGameSettings.finishedCityIndex = finished;
+        s->session().myGameSettings.finishedCityIndex = finished;
+        s->session().myGameSettings.currentRound = roundBefore;
         EXPECT_EQ(s->run("tap " + std::to_string(s->platform().screen().contentWidth * 3 / 4) +
                          " " + std::to_string(o.width > o.height ? 296 : 384) +
                          "\nwait 400\nexpect scene gameSites"),
@@ -72,12 +73,14 @@ class Map : public ::testing::Test {
         return static_cast<Text*>(s.named("city" + std::to_string(city) + ".name"))->fillColor();
     }
     test::TempFolder docs;
+    int roundBefore = 1;  // the round the record holds as the map is entered
 };
 
 TEST_F(Map, AtTheStartCityOneIsNextAndNoLinkIsHighlighted) {
-    myGameSettings.currentRound = 2;
+    roundBefore = 2;
     auto s = open(0);
-    EXPECT_EQ(myGameSettings.currentRound, 1) << "every visit starts the next match at round 1";
+    EXPECT_EQ(s->session().myGameSettings.currentRound, 1)
+        << "every visit starts the next match at round 1";
     EXPECT_FLOAT_EQ(alpha(*s, "city1.highlight"), 1);
     EXPECT_FLOAT_EQ(nameColor(*s, 1).g, 0.67f);
     for (int i = 2; i <= maxCityNo; ++i) {
@@ -123,7 +126,7 @@ TEST_F(Map, TheWheelScrollsAsADragDoes) {
 TEST_F(Map, AWonMatchScrollsToTheCityAndFadesItConquered) {
     auto s = open(0);
     ASSERT_EQ(s->run("press Play\nwait 300\nexpect scene playGame"), "");
-    myGameSettings.finishedCityIndex = 5;  // what the result box recorded
+    s->session().myGameSettings.finishedCityIndex = 5;  // what the result box recorded
     s->platform().scenes().gotoScene(
         "gameSites", {.effect = SceneEffect::Fade,
                       .time = 100,
@@ -150,7 +153,7 @@ TEST_F(Map, ALostMatchFadesTheCityBackOnlyWhenOneWasConquered) {
     for (int reduced : {4, 0}) {
         auto s = open(0);
         ASSERT_EQ(s->run("press Play\nwait 300"), "");
-        myGameSettings.finishedCityIndex = reduced;
+        s->session().myGameSettings.finishedCityIndex = reduced;
         s->platform().scenes().gotoScene(
             "gameSites", {.effect = SceneEffect::Fade,
                           .time = 100,
@@ -173,14 +176,14 @@ TEST_F(Map, ALostMatchFadesTheCityBackOnlyWhenOneWasConquered) {
 
 TEST_F(Map, AfterTheLastCityChallengeAgainRestartsTheCampaign) {
     auto s = open(maxCityNo);
-    myGameSettings.becomeKingCount = 1;
+    s->session().myGameSettings.becomeKingCount = 1;
     ASSERT_EQ(s->run("expect text Challenge Again"), "");
     for (int i = 1; i <= maxCityNo; ++i)
         ASSERT_FLOAT_EQ(alpha(*s, "city" + std::to_string(i) + ".finished"), 1);
     ASSERT_EQ(s->run("press Challenge Again\nwait 600\nexpect scene gameSites\nexpect text Play"),
               "");
-    EXPECT_EQ(myGameSettings.finishedCityIndex, 0);
-    EXPECT_EQ(myGameSettings.becomeKingCount, 1);
+    EXPECT_EQ(s->session().myGameSettings.finishedCityIndex, 0);
+    EXPECT_EQ(s->session().myGameSettings.becomeKingCount, 1);
     EXPECT_FLOAT_EQ(alpha(*s, "city1.highlight"), 1);
 }
 

@@ -60,7 +60,7 @@ TEST_F(Menu, TheSoundSwitchSilencesEverySoundAndBringsThemBack) {
     auto* on = s.named("soundOn");
     ASSERT_NE(on, nullptr);
     s.platform().tap(on->x, on->y);
-    EXPECT_FALSE(myGameSettings.musicOn);
+    EXPECT_FALSE(s.session().myGameSettings.musicOn);
     EXPECT_TRUE(s.named("soundOff")->isVisible);
     s.clearSounds();
     ASSERT_EQ(s.run("press Settings\nwait 400\nexpect scene settings"), "");
@@ -69,7 +69,7 @@ TEST_F(Menu, TheSoundSwitchSilencesEverySoundAndBringsThemBack) {
     auto* off = s.named("soundOff");  // a new menu: the switch shows "off"
     ASSERT_TRUE(off->isVisible);
     s.platform().tap(off->x, off->y);
-    EXPECT_TRUE(myGameSettings.musicOn);
+    EXPECT_TRUE(s.session().myGameSettings.musicOn);
     EXPECT_GE(s.played("startup.mp3"), 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Menu, TheInstructionShowsUntilClosedAndAfterATurnButNotAtTheNextLaunch) {
                   "");
         EXPECT_EQ(s.platform().scenes().currentName(), "mainMenu");
         ASSERT_EQ(s.run("overlay orientationInstruction"), "") << "shown again after a turn";
-        EXPECT_FALSE(myGameSettings.hasBeenShownInstruction);
+        EXPECT_FALSE(s.session().myGameSettings.hasBeenShownInstruction);
         s.clearSounds();
         s.platform().tap(320, 430);
         s.advance(200);
@@ -144,7 +144,7 @@ TEST_F(Menu, TheInstructionShowsUntilClosedAndAfterATurnButNotAtTheNextLaunch) {
 TEST_F(Menu, TheBackKeySavesAndLeadsToTheExitPage) {
     Shell s(docs.path());
     ASSERT_EQ(test::toMainMenu(s), "");
-    myGameSettings.musicOn = false;  // a change the file does not hold yet
+    s.session().myGameSettings.musicOn = false;  // a change the file does not hold yet
     ASSERT_EQ(s.run("key back\nwait 300\nexpect scene moreGames\nexpect text Quit Game"), "");
     EXPECT_EQ(loadData(docs.path())->musicOn, false);
     // The shipped catalogue is empty: the page says so rather than stand blank.

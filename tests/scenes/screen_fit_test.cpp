@@ -126,7 +126,7 @@ class ScreenFit : public ::testing::Test {
         o.locale = locale;
         auto s = std::make_unique<Shell>(docs.path(), o);
         EXPECT_EQ(test::toMainMenu(*s), "");
-        myGameSettings.whoFirstSetting = whoFirstPlayer;
+        s->session().myGameSettings.whoFirstSetting = whoFirstPlayer;
         return s;
     }
     template <class F>
@@ -144,7 +144,7 @@ class ScreenFit : public ::testing::Test {
 
 TEST_F(ScreenFit, MainMenuWithCrowns) {
     forEachScreen([](Shell& s) {
-        myGameSettings.becomeKingCount = 3;
+        s.session().myGameSettings.becomeKingCount = 3;
         ASSERT_EQ(s.run("goto restartGame\nwait 1600\nexpect scene mainMenu"), "");
         expectInsideSafeArea(s);
         // The title stands on its plate above the crowns behind it.
@@ -170,7 +170,7 @@ TEST_F(ScreenFit, MainMenuWithCrowns) {
 
 TEST_F(ScreenFit, CityNamesReadOnTheirPlates) {
     forEachScreen([](Shell& s) {
-        myGameSettings.finishedCityIndex = 12;
+        s.session().myGameSettings.finishedCityIndex = 12;
         ASSERT_EQ(s.run("goto gameSites\nwait 400\nexpect scene gameSites"), "");
         const Bounds area = safeArea(s);
         // The map scrolls under the screen's edges: only cities whose disc is in view count.
@@ -200,7 +200,7 @@ TEST_F(ScreenFit, CityNamesReadOnTheirPlates) {
 
 TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
     forEachScreen([](Shell& s) {
-        myGameSettings.enableTheBestOfThree = false;
+        s.session().myGameSettings.enableTheBestOfThree = false;
         ASSERT_EQ(s.run("goto playGame\nwait 300\n"
                         "position Pp....../......../......../......ar r p=r\n"
                         "tapcell 1 1\nwait 100\ntapcell 1 2\nwaitplayer 20000\nwait 200\n"
@@ -231,8 +231,8 @@ TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
 
         // Best of three: the round table and the box of a won round.
         ASSERT_EQ(s.run("goto mainMenu\nwait 100"), "");
-        myGameSettings.becomeKingCount = 1;
-        myGameSettings.enableTheBestOfThree = true;
+        s.session().myGameSettings.becomeKingCount = 1;
+        s.session().myGameSettings.enableTheBestOfThree = true;
         ASSERT_EQ(s.run("goto playGame\nwait 1200\n"
                         "position Rn....../......../......../........ r p=r\n"
                         "tapcell 1 1\nwait 100\ntapcell 1 2\nwait 1400\nexpect dialog round"),
@@ -256,8 +256,8 @@ TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
 
         // The crown, the title and the text of the crowned player, apart above the button.
         ASSERT_EQ(s.run("goto mainMenu\nwait 100"), "");
-        myGameSettings.enableTheBestOfThree = false;
-        myGameSettings.finishedCityIndex = maxCityNo - 1;
+        s.session().myGameSettings.enableTheBestOfThree = false;
+        s.session().myGameSettings.finishedCityIndex = maxCityNo - 1;
         ASSERT_EQ(s.run("goto playGame\nwait 300\n"
                         "position Rn....../......../......../........ r p=r\n"
                         "tapcell 1 1\nwait 100\ntapcell 1 2\nwait 2600\nexpect shown crownText"),
@@ -278,7 +278,7 @@ TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
 
 TEST_F(ScreenFit, SettingsChasingMessageLeavesTheOptionsAndPiecesAlone) {
     forEachScreen([](Shell& s) {
-        myGameSettings.becomeKingCount = 1;
+        s.session().myGameSettings.becomeKingCount = 1;
         ASSERT_EQ(s.run("goto settings\nwait 3500\nexpect shown chaseMessage"), "");
         expectInsideSafeArea(s);
         const Bounds message = s.named("chaseMessage")->contentBounds();

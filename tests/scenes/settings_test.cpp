@@ -20,7 +20,7 @@ class Settings : public ::testing::Test {
     std::unique_ptr<Shell> open(test::ShellOptions o = {}) {
         auto s = std::make_unique<Shell>(docs.path(), o);
         EXPECT_EQ(test::toMainMenu(*s), "");
-        if (prepare) prepare();
+        if (prepare) prepare(s->session().myGameSettings);
         EXPECT_EQ(s->run("press Settings\nwait 400\nexpect scene settings"), "");
         return s;
     }
@@ -34,7 +34,7 @@ class Settings : public ::testing::Test {
         return s.named(tile + ".selected")->isVisible;
     }
     test::TempFolder docs;
-    std::function<void()> prepare;
+    std::function<void(GameSettings&)> prepare;
 };
 
 TEST_F(Settings, TilesChangeTheRecordAndLeavingWritesTheFile) {
@@ -53,7 +53,7 @@ TEST_F(Settings, TilesChangeTheRecordAndLeavingWritesTheFile) {
     for (const Case& c : cases) {
         s->clearSounds();
         tapNamed(*s, c.tile);
-        EXPECT_EQ(myGameSettings.*c.field, c.value) << c.tile;
+        EXPECT_EQ(s->session().myGameSettings.*c.field, c.value) << c.tile;
         EXPECT_TRUE(selected(*s, c.tile)) << c.tile;
         EXPECT_EQ(s->played("selectItem.mp3"), 1) << c.tile;
         tapNamed(*s, std::string(c.tile) + ".selected");
@@ -77,17 +77,17 @@ TEST_F(Settings, TheBestOfThreeIsOfferedFromTheFirstCrown) {
         auto s = open();
         EXPECT_FALSE(s->named("bestOfThree")->isShown());
     }
-    prepare = [] { myGameSettings.becomeKingCount = 1; };
+    prepare = [](GameSettings& r) { r.becomeKingCount = 1; };
     auto s = open();
     ASSERT_TRUE(s->named("bestOfThree")->isShown());
     EXPECT_TRUE(s->named("tick")->isVisible);
     ASSERT_EQ(s->run("press Best of Three"), "");
-    EXPECT_FALSE(myGameSettings.enableTheBestOfThree);
+    EXPECT_FALSE(s->session().myGameSettings.enableTheBestOfThree);
     EXPECT_FALSE(s->named("tick")->isVisible);
 }
 
 TEST_F(Settings, AStoredPieceStyleBeyondThreeShowsAndStoresThree) {
-    prepare = [] { myGameSettings.piecesType = 4; };
+    prepare = [](GameSettings& r) { r.piecesType = 4; };
     auto s = open();
     EXPECT_TRUE(selected(*s, "piecesType.3"));
     ASSERT_EQ(s->run("key back\nwait 300"), "");
@@ -95,7 +95,7 @@ TEST_F(Settings, AStoredPieceStyleBeyondThreeShowsAndStoresThree) {
 }
 
 TEST_F(Settings, WithLimitThreeTheKingChasesTwiceAndTheThirdMoveIsRefused) {
-    prepare = [] { myGameSettings.forbidChasingSteps = 3; };
+    prepare = [](GameSettings& r) { r.forbidChasingSteps = 3; };
     auto s = open();
     DisplayObject* king = s->named("demoKing");
     DisplayObject* box = s->named("chaseMessage");
@@ -127,7 +127,7 @@ TEST_F(Settings, WithLimitThreeTheKingChasesTwiceAndTheThirdMoveIsRefused) {
 }
 
 TEST_F(Settings, TurningRebuildsTheSceneAndRestartsTheDemonstration) {
-    prepare = [] { myGameSettings.forbidChasingSteps = 3; };
+    prepare = [](GameSettings& r) { r.forbidChasingSteps = 3; };
     auto s = open();
     s->advance(2100);
     EXPECT_TRUE(s->named("chaseMessage")->isVisible);

@@ -50,7 +50,7 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
     if (!platform_->scenes().isRegistered("playGame")) {
         platform_->scenes().registerScene<PlayGameStandIn>("playGame");
     }
-    addGameScriptCommands(*platform_);
+    addGameScriptCommands(*platform_, *session_);
     session_->sounds.loadGameSounds(*platform_);
     if (o.start) startGame(*platform_, *session_);
 }

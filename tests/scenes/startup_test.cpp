@@ -73,7 +73,7 @@ TEST(Startup, APlayerWhoLoggedInBeforeIsLoggedInAtOnceAndMerged) {
                                                   "initStep4()", "initStep5()", "initStep6()",
                                                   "initStep7()", "initStep13()"}));
     EXPECT_TRUE(s.session().hasLoginGameCenter);
-    EXPECT_EQ(myGameSettings.highestScore, 15);
+    EXPECT_EQ(s.session().myGameSettings.highestScore, 15);
     EXPECT_TRUE(s.logged("updateLeaderBoards(),type:HighestScore,myScore:15"));
     EXPECT_EQ(s.platform().scenes().currentName(), "mainMenu");
 }
@@ -109,8 +109,8 @@ TEST(Startup, ADamagedSettingsFileGivesTheDefaultsAndIsRewritten) {
     ASSERT_TRUE(writeDocumentFile(docs.path(), "mygamesettings.json", text));
     Shell s(docs.path());
     s.advance(700);
-    EXPECT_EQ(myGameSettings.boardType, 4);
-    EXPECT_FALSE(myGameSettings.hasBeenShownInstruction);
+    EXPECT_EQ(s.session().myGameSettings.boardType, 4);
+    EXPECT_FALSE(s.session().myGameSettings.hasBeenShownInstruction);
     EXPECT_EQ(s.platform().scenes().overlayName(), "orientationInstruction");
     const auto reread = loadData(docs.path());
     ASSERT_TRUE(reread) << "the defaults replace the damaged file";
