@@ -5,10 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/session_state.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "data/translations.h"
 #include "platform/platform.h"
 
 namespace hb {
@@ -27,6 +30,13 @@ class GameScene : public Scene {
     Session& session() const { return *session_; }
     // The scene's own id, named as the scene manager knows it.
     SceneId id() const { return id_; }
+    // The text of a key in the session's language, and a font size for it: Chinese texts are set
+    // a few points larger.
+    std::string_view tr(std::string_view key) const { return hb::tr(key, session_->language); }
+    std::string text(std::string_view key) const { return std::string(tr(key)); }
+    float fontSize(float english, float chinese) const {
+        return isChinese(session_->language) ? chinese : english;
+    }
     void attach(Session& session, SceneId id) {
         session_ = &session;
         id_ = id;

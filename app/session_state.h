@@ -1,11 +1,13 @@
 // What the game knows while it runs, in the part of the shell that needs no platform: the
-// settings record, the device facts, the scene on screen and the game service's flags.
+// settings record, the device facts, the language, the scene on screen and the game service's
+// flags.
 #pragma once
 
 #include <string>
 
 #include "app/scene_id.h"
 #include "app/settings.h"
+#include "data/language.h"
 
 namespace hb {
 
@@ -14,6 +16,8 @@ class Leaderboard;
 struct SessionState {
     // The record of the running game, taken over at start-up; the scenes edit it in place.
     GameSettings myGameSettings;
+    // The text language, chosen at start-up (initStep1).
+    Language language = Language::en;
     // The scene on screen, or none between scenes.
     SceneId currentScene = SceneId::none;
     // "portrait", "portraitUpsideDown", "landscapeLeft" or "landscapeRight"; never "faceUp" or

@@ -69,7 +69,7 @@ void buildSplash(Platform& p) {
     startupBgTitle = title;
 
     TextOptions t;
-    t.text = std::string(tr("Loading"));
+    t.text = std::string(tr("Loading", shellSession->language));
     t.font = Font::systemBold();
     t.fontSize = 56;
     t.x = 100;
@@ -177,8 +177,10 @@ void initStep2() {
 void initStep1() {
     stepLog("initStep1");
     const DeviceInfo& info = shellPlatform->device().info();
-    language = chooseLanguage({info.localeLanguage, info.localeCountry, info.uiLanguage});
-    shellSession->titleFileName = "appTitle2" + std::string(languageImageSuffix(language)) + ".png";
+    shellSession->language =
+        chooseLanguage({info.localeLanguage, info.localeCountry, info.uiLanguage});
+    shellSession->titleFileName =
+        "appTitle2" + std::string(languageImageSuffix(shellSession->language)) + ".png";
     buildSplash(*shellPlatform);
     setProgress(5);
     after(50, initStep2);
@@ -244,7 +246,7 @@ void startGame(Platform& p, Session& session) {
     readSystemOrientation(session, p.device());
     debugLog("currentSystemOrientation:" + session.currentSystemOrientation);
     // 3. The text language starts as English until step 1 chooses.
-    language = Language::en;
+    session.language = Language::en;
     session.titleFileName = "appTitle2_en.png";
     // 4. The device and the seed.
     session.myDeviceID = p.device().info().deviceId;
@@ -286,7 +288,6 @@ void resetShellState() {
     shellPlatform = nullptr;
     shellSession = nullptr;
     progress = 0;
-    language = Language::en;
     applicationScaleModeSetting = scaleModeAuto;
     insetAspectRatio = 0;
 }

@@ -6,8 +6,6 @@
 
 namespace hb {
 
-Language language = Language::en;
-
 namespace {
 
 constexpr TranslationRow row(std::string_view key, std::string_view en, std::string_view zhHant,

@@ -21,9 +21,6 @@ struct TranslationTable {
 };
 TranslationTable translations();
 
-// The language texts are shown in; chosen once at start-up.
-extern Language language;
-
 // Text of a key in a column given by its code ("pt", "zh-Hant", ...), or nothing when the key or
 // the column does not exist.
 std::optional<std::string_view> findTranslation(std::string_view key, std::string_view code);
@@ -31,9 +28,6 @@ std::optional<std::string_view> findTranslation(std::string_view key, std::strin
 // Text of a key in a language. There is no fallback to another language: an unknown key gives an
 // empty text, which the key table test keeps from happening.
 std::string_view tr(std::string_view key, Language l);
-inline std::string_view tr(std::string_view key) {
-    return tr(key, language);
-}
 
 // Texts joined with numbers and separators. After Chinese text the separators are the full-width
 // ones, which carry their own space.

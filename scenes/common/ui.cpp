@@ -8,14 +8,6 @@
 
 namespace hb::ui {
 
-float fontSize(float english, float chinese) {
-    return isChinese(language) ? chinese : english;
-}
-
-std::string text(std::string_view key) {
-    return std::string(tr(key));
-}
-
 Image* background(Scene& scene, const char* landscapeFile, const char* portraitFile) {
     const ScreenMetrics& m = scene.screen();
     Image* bg =

@@ -19,12 +19,6 @@ inline constexpr Color ink{0.17f, 0.13f, 0.09f, 1};
 inline constexpr Color paper{0.95f, 0.91f, 0.81f, 1};
 inline constexpr Color white{1, 1, 1, 1};
 
-// English size, or the Chinese one when the text language is Chinese.
-float fontSize(float english, float chinese);
-
-// The text of a key in the current language.
-std::string text(std::string_view key);
-
 // A picture stretched over the whole visible screen, centred: the landscape or portrait file.
 Image* background(Scene& scene, const char* landscapeFile, const char* portraitFile);
 

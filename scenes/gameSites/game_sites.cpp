@@ -82,8 +82,8 @@ class GameSites final : public GameScene {
 
         const bool complete = campaignComplete(session().myGameSettings);
         Button* main = ui::imageButton(
-            *this, view(), "buttonM.png", 0, 0, ui::text(complete ? "Challenge Again" : "Play"),
-            ui::fontSize(32, 42), [this, complete] {
+            *this, view(), "buttonM.png", 0, 0, text(complete ? "Challenge Again" : "Play"),
+            fontSize(32, 42), [this, complete] {
                 if (!shown_) return;
                 session().sounds.playSelectItemSound();
                 if (complete) {
@@ -102,11 +102,11 @@ class GameSites final : public GameScene {
             if (shown_) goBack();
         });
 
-        Text* score =
-            ui::label(*this, view(),
-                      withColon(ui::text("Winning Rounds"),
-                                std::to_string(session().myGameSettings.highestScore), language),
-                      ui::fontSize(32, 42), darkGreen, true);
+        Text* score = ui::label(
+            *this, view(),
+            withColon(text("Winning Rounds"), std::to_string(session().myGameSettings.highestScore),
+                      session().language),
+            fontSize(32, 42), darkGreen, true);
         score->setAnchor(0, 0.5f);
         if (portrait) {
             score->setPosition(8, back->y + back->height() / 2 + 8 + score->height() / 2);
@@ -194,8 +194,8 @@ class GameSites final : public GameScene {
             if (conquered || next || afterNext) {
                 c.cityHighlightImg = image(*bases, "cityBaseHighlight.png", p.x, p.y, next);
             }
-            c.cityName = ui::label(*this, *bases, std::string(cityName(i, language)),
-                                   ui::fontSize(22, 26), nameGreyBlue, true);
+            c.cityName = ui::label(*this, *bases, std::string(cityName(i, session().language)),
+                                   fontSize(22, 26), nameGreyBlue, true);
             Text* t = c.cityName;
             const float room = discWidth + 2 * plateOverhang - 2 * platePadding;
             while (t->width() > room && t->fontSize() > smallestNameSize) {

@@ -75,11 +75,10 @@ class LeaderboardsOverlay final : public GameScene {
             Image* crown = display().newImage(view(), "crown.png", cx, top + 16);
             crown->setScale(0.3f);
         } else {
-            ui::label(*this, view(), ui::text("Winning Rounds"), ui::fontSize(26, 30), ui::ink,
-                      true)
+            ui::label(*this, view(), text("Winning Rounds"), fontSize(26, 30), ui::ink, true)
                 ->setPosition(cx, top + 16);
         }
-        const float size = ui::fontSize(22, 24);
+        const float size = fontSize(22, 24);
         float y = top + 64;
         if (entries.empty()) {
             ui::label(*this, view(), "-", size, ui::ink)->setPosition(cx, y);

@@ -175,9 +175,9 @@ class MainMenu final : public GameScene {
             titlePlate_->name = "titlePlate";
         }
 
-        const float labelSize = ui::fontSize(28, 32);
+        const float labelSize = fontSize(28, 32);
         Button* settings = ui::imageButton(
-            *this, view(), "settingIcon.png", 0, 0, ui::text("Settings"), labelSize, [this] {
+            *this, view(), "settingIcon.png", 0, 0, text("Settings"), labelSize, [this] {
                 if (!shown_) return;
                 session().sounds.playSelectItemSound();
                 changeScene(*this, sceneSettings, SceneEffect::Fade, 200);
@@ -209,7 +209,7 @@ class MainMenu final : public GameScene {
         const float soundBottom = soundOn_->y + soundOn_->height() / 2;
 
         Button* more = ui::imageButton(
-            *this, view(), "moreAppsIcon.png", 0, 0, ui::text("More Games"), labelSize, [this] {
+            *this, view(), "moreAppsIcon.png", 0, 0, text("More Games"), labelSize, [this] {
                 if (!shown_) return;
                 session().sounds.playSelectItemSound();
                 SceneParams p;

@@ -90,10 +90,10 @@ class MoreGames final : public GameScene {
         const float firstX = m.centerX - std::ceil((columns - 1) * columnPitch / 2) + 8;
         const float firstY = rowPitch / 2 + (portrait() ? 96 : 56);
         const auto page =
-            moreGamesPage(*catalogue_, language, columns * rows,
+            moreGamesPage(*catalogue_, session().language, columns * rows,
                           [this](const std::string& f) { return display().hasImage(f); });
         if (page.empty()) showNoGames();
-        const float size = ui::fontSize(20, 24);
+        const float size = fontSize(20, 24);
         for (int i = 0; i < static_cast<int>(page.size()); ++i) {
             const MoreGamesApp* app = page[i];
             const float cx = firstX + (i % columns) * columnPitch;
@@ -103,7 +103,7 @@ class MoreGames final : public GameScene {
             Image* icon = display().newImage(view(), moreGamesIconFile(*app), cx, cy);
             icon->focusable = true;
             icon->name = "moreGamesIcon." + app->key;
-            const std::string& title = *app->title(languageCode(language));
+            const std::string& title = *app->title(languageCode(session().language));
             TextOptions t;
             t.text = title;
             t.fontSize = size;
@@ -135,8 +135,8 @@ class MoreGames final : public GameScene {
         const ScreenMetrics& m = screen();
         const ui::Insets in = ui::insets(*this);
         TextOptions t;
-        t.text = ui::text("No other games");
-        t.fontSize = ui::fontSize(28, 32);
+        t.text = text("No other games");
+        t.fontSize = fontSize(28, 32);
         t.font = Font::systemBold();
         t.width = std::min(m.contentWidth - 160 - in.left - in.right, 560.f);
         t.align = TextAlign::Center;
@@ -167,8 +167,8 @@ class MoreGames final : public GameScene {
         if (!exitMode_ || !hasBackKey) return;
         const ScreenMetrics& m = screen();
         const ui::Insets in = ui::insets(*this);
-        Button* end = ui::imageButton(*this, view(), "buttonM.png", 0, back->y,
-                                      ui::text("End Game"), ui::fontSize(28, 32), [this] {
+        Button* end = ui::imageButton(*this, view(), "buttonM.png", 0, back->y, text("End Game"),
+                                      fontSize(28, 32), [this] {
                                           if (!shown_) return;
                                           removeListener(backKey_);
                                           backKey_ = 0;

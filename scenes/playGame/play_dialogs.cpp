@@ -127,7 +127,7 @@ Button* PlayGame::dialogButton(const std::string& label, float x, float y,
     ButtonOptions o;
     o.defaultFile = "buttonM.png";
     o.label = label;
-    o.fontSize = fontSizeFor(26, 30);
+    o.fontSize = fontSize(26, 30);
     o.labelColor = goldText;
     o.labelOverColor = pressedText;
     o.x = x;
@@ -191,8 +191,8 @@ void PlayGame::layoutDialog() {
 
 void PlayGame::openPauseMenu() {
     newDialogGroup(PlayDialog::pauseMenu);
-    dialogTitle_ = dialogText(trailingOff(tr("Pause"), language), fontSizeFor(28, 32), 0, -120,
-                              TextAlign::Center);
+    dialogTitle_ = dialogText(trailingOff(tr("Pause"), session().language), fontSize(28, 32), 0,
+                              -120, TextAlign::Center);
     dialogButton(std::string(tr("Continue Playing")), 0, -40,
                  [this](Button&) { continuePlaying(); });
     dialogButton(std::string(tr("Back To Menu")), 0, 45, [this](Button&) {
@@ -232,12 +232,12 @@ void PlayGame::openSingleResult() {
     debugLog("playGame:singleResult,whoWins:" + std::to_string(whoWins_) +
              ",finishedCityIndex:" + std::to_string(session().myGameSettings.finishedCityIndex));
     newDialogGroup(PlayDialog::singleResult);
-    const std::string city(cityName(cityNo_, language));
-    dialogTitle_ =
-        dialogText(beforeText(inBrackets(city, language), tr("Match Result"), language),
-                   fontSizeFor(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
+    const std::string city(cityName(cityNo_, session().language));
+    dialogTitle_ = dialogText(
+        beforeText(inBrackets(city, session().language), tr("Match Result"), session().language),
+        fontSize(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
     addResultFlags(whoWins_, boxTop + 125);
-    dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSizeFor(32, 36), 0,
+    dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSize(32, 36), 0,
                                boxTop + 125, TextAlign::Center);
     if (whoWins_ == inHuntingModeCheckResultPlayerWin) {
         dialogFirstButton_ = dialogButton(std::string(tr("Next Match")), 0, 40, [this](Button&) {
@@ -267,9 +267,9 @@ void PlayGame::openRoundResult() {
     placeRoundFlags();
     newDialogGroup(PlayDialog::roundResult);
     dialogTitle_ = dialogText(std::string(tr("Round")) + " " + std::to_string(round),
-                              fontSizeFor(32, 36), 0, boxTop + 45, TextAlign::Center);
+                              fontSize(32, 36), 0, boxTop + 45, TextAlign::Center);
     addResultFlags(whoWins_, boxTop + 125);
-    dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSizeFor(32, 36), 0,
+    dialogResult_ = dialogText(std::string(tr(resultKey(whoWins_))), fontSize(32, 36), 0,
                                boxTop + 125, TextAlign::Center);
     if (!outcome.matchDecided) {
         // The match goes on with the next round, which is dealt when it begins.
@@ -306,14 +306,14 @@ void PlayGame::turnIntoMatchResult() {
     dialogGroup_->name = "resultBox";
     if (dialogTitle_ != nullptr) dialogTitle_->removeSelf();
     if (dialogResult_ != nullptr) dialogResult_->removeSelf();
-    const std::string city(cityName(cityNo_, language));
-    dialogTitle_ =
-        dialogText(beforeText(inBrackets(city, language), tr("Match Result"), language),
-                   fontSizeFor(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
+    const std::string city(cityName(cityNo_, session().language));
+    dialogTitle_ = dialogText(
+        beforeText(inBrackets(city, session().language), tr("Match Result"), session().language),
+        fontSize(26, 30), -boxHalfWidth + 40, boxTop + 45, TextAlign::Left);
     const char* verdictKey = outcome.verdict == winnerPlayer ? "Player wins"
                              : outcome.verdict == winnerCpu  ? "Your opponent wins"
                                                              : "Draw";
-    dialogResult_ = dialogText(std::string(tr(verdictKey)), fontSizeFor(32, 36), 0, boxTop + 125,
+    dialogResult_ = dialogText(std::string(tr(verdictKey)), fontSize(32, 36), 0, boxTop + 125,
                                TextAlign::Center);
     if (outcome.leadsOn) {
         const std::optional<int> winner = outcome.matchWinner;
@@ -363,7 +363,7 @@ void PlayGame::finishCrownSequence() {
     if (dialogResult_ != nullptr) dialogResult_->removeSelf();
     TextOptions t;
     t.text = std::string(tr("You have become the Torvale"));
-    t.fontSize = fontSizeFor(24, 32);
+    t.fontSize = fontSize(24, 32);
     t.font = Font::systemBold();
     t.color = inkText;
     t.align = TextAlign::Center;

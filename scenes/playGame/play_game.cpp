@@ -207,7 +207,7 @@ void PlayGame::buildInfoPanels() {
         }
         TextOptions t;
         t.text = std::string(tr(turn == 1 ? "Player" : "Opponent"));
-        t.fontSize = fontSizeFor(24, 32);
+        t.fontSize = fontSize(24, 32);
         t.font = Font::systemBold();
         t.color = turn == 1 ? Color{0.7f, 0.4f, 0, 1} : Color{0, 0.4f, 0.6f, 1};
         p.parts[partName] = display().newEmbossedText(view(), t);
@@ -278,7 +278,7 @@ void PlayGame::buildTurnHints() {
         Rect* plate = display().newRoundedRect(*g, 0, 0, 0, 0, 0);
         TextOptions t;
         t.text = std::string(tr(turn == 1 ? "Your turn" : "Thinking"));
-        t.fontSize = fontSizeFor(16, 18);
+        t.fontSize = fontSize(16, 18);
         t.font = Font::systemBold();
         t.color = inkText;
         Text* text = display().newText(*g, t);
@@ -314,7 +314,7 @@ void PlayGame::buildBanners() {
         rect->isVisible = false;
         rect->name = name;
         TextOptions t;
-        t.fontSize = fontSizeFor(24, 28);
+        t.fontSize = fontSize(24, 28);
         t.font = Font::systemBold();
         t.color = Color{0.17f, 0.13f, 0.09f, 1};
         text = display().newEmbossedText(view(), t);
@@ -384,12 +384,12 @@ void PlayGame::buildIndicators() {
 }
 
 void PlayGame::buildRoundTable() {
-    const std::string city(cityName(cityNo_, language));
+    const std::string city(cityName(cityNo_, session().language));
     TextOptions t;
     t.text = city;
     t.font = Font::systemBold();
     if (!bestOfThree_) {
-        t.fontSize = fontSizeFor(28, 32);
+        t.fontSize = fontSize(28, 32);
         t.color = Color{0.12f, 0.35f, 0.16f, 1};
         cityNameText_ = display().newText(view(), t);
     } else {
@@ -450,8 +450,8 @@ void PlayGame::buildButtons() {
 
     ButtonOptions offer;
     offer.defaultFile = "buttonS.png";
-    offer.label = offerLabel(OfferButton::surrender);
-    offer.fontSize = fontSizeFor(28, 32);
+    offer.label = offerLabel(OfferButton::surrender, session().language);
+    offer.fontSize = fontSize(28, 32);
     offer.labelColor = goldText;
     offer.labelOverColor = pressedText;
     offer.onRelease = [this](Button&) { pressOfferButton(); };
@@ -608,10 +608,10 @@ void PlayGame::placeRoundTable() {
 void PlayGame::placeTableLabels(bool portrait) {
     // Turned with the table, Latin letters read sideways as on a book's spine; Chinese stands
     // upright and reads top to bottom.
-    const bool stacked = portrait && isChinese(language);
+    const bool stacked = portrait && isChinese(session().language);
     const float size = 20 * roundTableScale_;
     const std::string player(tr("Player")), opponent(tr("Opponent"));
-    const std::string city(cityName(cityNo_, language));
+    const std::string city(cityName(cityNo_, session().language));
     playerTxt_->setText(stacked ? stackedText(player) : player);
     opponentTxt_->setText(stacked ? stackedText(opponent) : opponent);
     cityNameText_->setText(stacked ? stackedText(city) : city);
@@ -940,7 +940,7 @@ void PlayGame::offerButtonChanged(OfferButton button) {
         offerButton_->isVisible = false;
         return;
     }
-    offerButton_->setLabel(offerLabel(button));
+    offerButton_->setLabel(offerLabel(button, session().language));
     offerButton_->isVisible = true;
 }
 

@@ -27,10 +27,6 @@ const PieceStyleFiles& pieceStyleFiles(int piecesType) {
     return files[normalizedPiecesType(piecesType)];
 }
 
-float fontSizeFor(float other, float chinese) {
-    return isChinese(language) ? chinese : other;
-}
-
 std::string stackedText(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,10 +38,12 @@ std::string stackedText(std::string_view text) {
     return out;
 }
 
-std::string offerLabel(OfferButton button) {
-    if (button == OfferButton::requestDraw) return std::string(tr(requestDrawKey));
-    if (isChinese(language)) return std::string(tr(playerKey)) + std::string(tr(surrenderKey));
-    return std::string(tr(surrenderKey));
+std::string offerLabel(OfferButton button, Language language) {
+    if (button == OfferButton::requestDraw) return std::string(tr(requestDrawKey, language));
+    if (isChinese(language)) {
+        return std::string(tr(playerKey, language)) + std::string(tr(surrenderKey, language));
+    }
+    return std::string(tr(surrenderKey, language));
 }
 
 }  // namespace hb

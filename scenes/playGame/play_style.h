@@ -1,9 +1,10 @@
-// The play screen's images per board and piece style, its text sizes and colours.
+// The play screen's images per board and piece style, its colours and the offer button's label.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "data/language.h"
 #include "platform/geometry.h"
 #include "rules/match.h"
 
@@ -22,9 +23,6 @@ struct PieceStyleFiles {
 };
 const PieceStyleFiles& pieceStyleFiles(int piecesType);
 
-// Chinese texts are set a few points larger than the others.
-float fontSizeFor(float other, float chinese);
-
 inline constexpr Color goldText{0.95f, 0.67f, 0, 1};
 inline constexpr Color pressedText{0.4f, 0.2f, 0, 1};
 inline constexpr Color inkText{0.17f, 0.13f, 0.09f, 1};
@@ -34,6 +32,6 @@ inline constexpr Color inkText{0.17f, 0.13f, 0.09f, 1};
 std::string stackedText(std::string_view text);
 
 // The label of the offer button; in Chinese the surrender reads "player surrenders".
-std::string offerLabel(OfferButton button);
+std::string offerLabel(OfferButton button, Language language);
 
 }  // namespace hb

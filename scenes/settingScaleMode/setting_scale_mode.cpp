@@ -79,8 +79,8 @@ class SettingScaleMode final : public GameScene {
         });
 
         TextOptions t;
-        t.text = ui::text("The changes will take effect");
-        t.fontSize = ui::fontSize(28, 32);
+        t.text = text("The changes will take effect");
+        t.fontSize = fontSize(28, 32);
         t.width = m.contentWidth - 200 - in.left - in.right;
         t.align = TextAlign::Center;
         t.color = ui::ink;
@@ -92,8 +92,8 @@ class SettingScaleMode final : public GameScene {
         const float headerY = note->y + note->height() + 56;
         Image* plate = display().newImage(view(), "infoBaseS.png");
         plate->setScale(1.4f, 0.8f);
-        Text* header = ui::label(*this, view(), ui::text("Screen Scale Mode"), ui::fontSize(26, 30),
-                                 ui::paper, true);
+        Text* header =
+            ui::label(*this, view(), text("Screen Scale Mode"), fontSize(26, 30), ui::paper, true);
         header->setFitWidth(plateTextWidth(plate->contentWidth()));
 
         const std::array<std::pair<int, const char*>, 3> modes = {
@@ -116,10 +116,10 @@ class SettingScaleMode final : public GameScene {
             }
             o.unselected = display().newImage(view(), "itemBaseLightL.png", x, y);
             o.selected = display().newImage(view(), "itemBaseL.png", x, y);
-            o.selectedText = ui::label(*this, view(), ui::text(modes[i].second),
-                                       ui::fontSize(32, 36), ui::gold, true);
-            o.unselectedText = ui::embossedLabel(*this, view(), ui::text(modes[i].second),
-                                                 ui::fontSize(28, 32), ui::olive);
+            o.selectedText =
+                ui::label(*this, view(), text(modes[i].second), fontSize(32, 36), ui::gold, true);
+            o.unselectedText = ui::embossedLabel(*this, view(), text(modes[i].second),
+                                                 fontSize(28, 32), ui::olive);
             for (Text* txt : {o.selectedText, o.unselectedText}) {
                 txt->setPosition(x, y);
                 txt->setFitWidth(plateTextWidth(o.selected->width()));
@@ -203,8 +203,8 @@ class SettingScaleMode final : public GameScene {
         Image* base = display().newImage(*panel_, "gameResultBase.png");
         base->setSize(m.contentWidth + 128, base->height() * 1.5f);
         TextOptions t;
-        t.text = ui::text("Close this game now");
-        t.fontSize = ui::fontSize(32, 36);
+        t.text = text("Close this game now");
+        t.fontSize = fontSize(32, 36);
         t.font = Font::systemBold();
         t.color = ui::ink;
         t.align = TextAlign::Center;
@@ -218,7 +218,7 @@ class SettingScaleMode final : public GameScene {
              {"Give up modification", &SettingScaleMode::pressGiveUp}}};
         for (int i = 0; i < 3; ++i) {
             Button* b = ui::imageButton(*this, *panel_, "buttonL.png", 0, (i - 0.5f) * buttonStep,
-                                        ui::text(buttons[i].first), ui::fontSize(28, 32),
+                                        text(buttons[i].first), fontSize(28, 32),
                                         [this, f = buttons[i].second] { (this->*f)(); });
             ui::fitLabel(b);
         }

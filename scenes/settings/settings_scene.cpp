@@ -96,9 +96,9 @@ class SettingsScene final : public GameScene {
         // The best of three, with its tick box at the left end; offered from the first crown on.
         const float rowY = back->y;
         const float checkLeft = back->x + back->width() / 2 + 16;
-        Button* check = ui::imageButton(*this, view(), "buttonChecked.png", 0, rowY,
-                                        ui::text("The Best of Three"), ui::fontSize(26, 30),
-                                        [this] { toggleBestOfThree(); });
+        Button* check =
+            ui::imageButton(*this, view(), "buttonChecked.png", 0, rowY, text("The Best of Three"),
+                            fontSize(26, 30), [this] { toggleBestOfThree(); });
         check->x = checkLeft + check->width() / 2;
         check->labelText()->x = 24;
         ui::fitLabel(check, 80);
@@ -112,8 +112,8 @@ class SettingsScene final : public GameScene {
         boxOn_->name = "tick";
 
         Button* scale =
-            ui::imageButton(*this, view(), "buttonM.png", 0, 0, ui::text("Screen Scale Mode"),
-                            ui::fontSize(28, 32), [this] {
+            ui::imageButton(*this, view(), "buttonM.png", 0, 0, text("Screen Scale Mode"),
+                            fontSize(28, 32), [this] {
                                 if (!shown_) return;
                                 session().sounds.playSelectItemSound();
                                 changeScene(*this, sceneSettingScaleMode, SceneEffect::Fade, 100);
@@ -130,7 +130,7 @@ class SettingsScene final : public GameScene {
         const float top = 88 + in.top + (portrait_ ? scale->height() + 8 : 0);
         const float secondColumn = left + 468;
         const float groupStep = 48 + 3 + 64 + 8;
-        const bool english = !isChinese(language);
+        const bool english = !isChinese(session().language);
         auto numbers = [](int from, int to) {
             std::vector<std::pair<int, std::string>> v;
             for (int n = from; n <= to; ++n) v.emplace_back(n, std::to_string(n));
@@ -164,7 +164,7 @@ class SettingsScene final : public GameScene {
                              &session().myGameSettings.forbidChasingSteps,
                              &SettingsScene::chasingChanged, "forbidChasingSteps");
 
-        note_ = ui::label(*this, view(), "", ui::fontSize(24, 28), ui::ink, true);
+        note_ = ui::label(*this, view(), "", fontSize(24, 28), ui::ink, true);
         note_->setAnchor(0, 0.5f);
         note_->setPosition(chasingHeaderRight_ + 8, chasingHeaderY_);
         writeNote();
@@ -172,7 +172,7 @@ class SettingsScene final : public GameScene {
         messageBox_ = display().newGroup(view());
         Rect* box = display().newRoundedRect(*messageBox_, 0, 0, 360, 40, 8);
         box->setFillColor(0.17f, 0.13f, 0.09f, 0.85f);
-        message_ = ui::label(*this, *messageBox_, "", ui::fontSize(24, 28), ui::gold, true);
+        message_ = ui::label(*this, *messageBox_, "", fontSize(24, 28), ui::gold, true);
         message_->setFitWidth(plateTextWidth(box->width()));
         messageBox_->isVisible = false;
         messageBox_->name = "chaseMessage";
@@ -195,8 +195,7 @@ class SettingsScene final : public GameScene {
         plate->setAnchor(0, 0);
         plate->setSize(plate->width() * plateStretch, plate->height());
         plate->setPosition(x, y);
-        Text* header =
-            ui::label(*this, view(), ui::text(key), ui::fontSize(26, 30), headerText, true);
+        Text* header = ui::label(*this, view(), text(key), fontSize(26, 30), headerText, true);
         header->setPosition(x + plate->width() / 2, y + plate->height() / 2);
         header->setFitWidth(plateTextWidth(plate->width()));
         const float tileY = y + plate->height() + 3;
@@ -274,10 +273,10 @@ class SettingsScene final : public GameScene {
 
     void writeNote() {
         note_->setText(
-            inBrackets(ui::text("Can chase") + " " +
+            inBrackets(text("Can chase") + " " +
                            std::to_string(session().myGameSettings.forbidChasingSteps - 1) + " " +
-                           ui::text("steps"),
-                       language));
+                           text("steps"),
+                       session().language));
     }
 
     // The demonstration board.
@@ -395,8 +394,8 @@ class SettingsScene final : public GameScene {
         ++chaseCount_;
         const int limit = session().myGameSettings.forbidChasingSteps;
         if (chaseCount_ >= 2) {
-            message_->setText(ui::text("Forbid keeping chasing") + " " +
-                              std::to_string(chaseCount_) + "/" + std::to_string(limit));
+            message_->setText(text("Forbid keeping chasing") + " " + std::to_string(chaseCount_) +
+                              "/" + std::to_string(limit));
             messageBox_->isVisible = true;
         }
         const Cell from = loopCell(kingAt_), to = loopCell(kingAt_ + 1);

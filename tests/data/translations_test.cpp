@@ -114,12 +114,6 @@ TEST(Translations, FixedTextsAndNoFallback) {
     EXPECT_EQ(tr("No Such Key", Language::en), "");
     EXPECT_FALSE(findTranslation("No Such Key", "en").has_value());
     EXPECT_FALSE(findTranslation("Auto", "xx").has_value());
-
-    // The current language drives the one-argument lookup.
-    language = Language::zhHans;
-    EXPECT_EQ(tr("Back To Menu"), "回主画面");
-    language = Language::en;
-    EXPECT_EQ(tr("Back To Menu"), "Back To Menu");
 }
 
 TEST(Translations, ChineseTermsAndSeparators) {

@@ -42,7 +42,6 @@ class PlayScene : public ::testing::Test {
         setDocumentsFolder(documents_);
         session_.myGameSettings = GameSettings{};
         session_.myGameSettings.whoFirstSetting = whoFirstPlayer;
-        language = Language::en;
         PlatformOptions o;
         o.headless = true;
         o.assetRoot = HB_BUILD_DIR;

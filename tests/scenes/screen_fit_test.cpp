@@ -158,7 +158,8 @@ TEST_F(ScreenFit, MainMenuWithCrowns) {
             }
         }
         // The settings label is not covered by the more-games button.
-        const DisplayObject* label = shownText(s, std::string(tr("Settings")));
+        const DisplayObject* label =
+            shownText(s, std::string(tr("Settings", s.session().language)));
         const DisplayObject* more = s.named("moreGamesButton");
         ASSERT_NE(label, nullptr);
         ASSERT_NE(more, nullptr);
@@ -248,7 +249,7 @@ TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
         for (const char* label : {"roundTablePlayer", "roundTableOpponent", "cityNameText"}) {
             const auto* t = static_cast<const Text*>(s.named(label));
             EXPECT_FALSE(meet(box->contentBounds(), t->contentBounds())) << label;
-            if (portrait && isChinese(language)) {
+            if (portrait && isChinese(s.session().language)) {
                 EXPECT_FLOAT_EQ(t->rotation, 0) << label << " stands upright";
                 EXPECT_NE(t->text().find('\n'), std::string::npos) << label << " reads down";
             }
@@ -263,9 +264,11 @@ TEST_F(ScreenFit, PlayScreenKeepsItsElementsApart) {
                         "tapcell 1 1\nwait 100\ntapcell 1 2\nwait 2600\nexpect shown crownText"),
                   "");
         const DisplayObject* crown = s.named("crown");
-        const DisplayObject* title = shownText(s, std::string(tr("Congratulation")));
+        const DisplayObject* title =
+            shownText(s, std::string(tr("Congratulation", s.session().language)));
         const DisplayObject* text = s.named("crownText");
-        const DisplayObject* back = shownText(s, std::string(tr("Back To Menu")));
+        const DisplayObject* back =
+            shownText(s, std::string(tr("Back To Menu", s.session().language)));
         ASSERT_NE(title, nullptr);
         ASSERT_NE(back, nullptr);
         const Bounds buttonBox = back->parent()->contentBounds();

@@ -91,7 +91,7 @@ TEST(Startup, TheLanguageComesFromTheDeviceAndPicksTheTitle) {
         test::ShellOptions o;
         o.locale = locale;
         Shell s(docs.path(), o);
-        EXPECT_EQ(language, lang) << locale;
+        EXPECT_EQ(s.session().language, lang) << locale;
         EXPECT_EQ(s.session().titleFileName, title) << locale;
         EXPECT_TRUE(s.showsText(std::string(tr("Loading", lang)))) << locale;
     }
