@@ -8,12 +8,10 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
+#include "app/session_state.h"
 #include "app/settings_format.h"
 
 namespace hb {
-
-int applicationScaleModeSetting = scaleModeAuto;
-double insetAspectRatio = 0;
 
 namespace {
 constexpr double keepRatioAbove = 2.2;  // aspect ratios beyond this letterbox in Auto
@@ -90,7 +88,7 @@ bool saveScaleData(int mode, const std::filesystem::path& folder) {
 }
 
 ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
-                                       const std::filesystem::path& folder) {
+                                       const std::filesystem::path& folder, SessionState& session) {
     debugLog("topInset:" + number(screen.topInset) + ",leftInset:" + number(screen.leftInset) +
              ",bottomInset:" + number(screen.bottomInset) +
              ",rightInset:" + number(screen.rightInset));
@@ -105,9 +103,9 @@ ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
         mode = scaleModeAuto;
         saveScaleData(mode, folder);
     }
-    applicationScaleModeSetting = mode;
+    session.applicationScaleModeSetting = mode;
     const ContentConfig config = computeContentConfig(screen, mode);
-    insetAspectRatio = config.insetAspectRatio;
+    session.insetAspectRatio = config.insetAspectRatio;
     return config;
 }
 

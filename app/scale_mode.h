@@ -8,6 +8,8 @@
 
 namespace hb {
 
+struct SessionState;
+
 constexpr int scaleModeAuto = 1;
 constexpr int scaleModeLetterbox = 2;
 constexpr int scaleModeZoomStretch = 3;
@@ -15,10 +17,6 @@ constexpr int scaleModeZoomEven = 4;  // never offered; a stored 4 becomes scale
 constexpr int scaleModeAdaptive = 5;  // never offered; a stored 5 becomes scaleModeAuto
 
 constexpr std::string_view scaleFileName = "myScaleSettings.json";
-
-// The mode in force (1..3) and the content units per unit of safe-area inset, set at launch.
-extern int applicationScaleModeSetting;
-extern double insetAspectRatio;
 
 enum class ContentScaling : int8_t {
     letterbox,    // uniform, centred, strips outside the content area
@@ -52,8 +50,9 @@ std::optional<int> loadScaleData(const std::filesystem::path& folder);
 bool saveScaleData(int mode, const std::filesystem::path& folder);
 
 // The launch: logs the insets, reads the mode (anything but 1..3 becomes scaleModeAuto and is
-// written back at once), computes the configuration and sets the two globals.
+// written back at once), computes the configuration and sets the session's mode in force and
+// insetAspectRatio.
 ContentConfig configureContentAtLaunch(const ScreenInfo& screen,
-                                       const std::filesystem::path& folder);
+                                       const std::filesystem::path& folder, SessionState& session);
 
 }  // namespace hb

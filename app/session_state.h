@@ -1,10 +1,11 @@
 // What the game knows while it runs, in the part of the shell that needs no platform: the
-// settings record, the device facts, the language, the scene on screen and the game service's
-// flags.
+// settings record, the device facts, the language, the scale mode, the scene on screen and the
+// game service's flags.
 #pragma once
 
 #include <string>
 
+#include "app/scale_mode.h"
 #include "app/scene_id.h"
 #include "app/settings.h"
 #include "data/language.h"
@@ -18,6 +19,10 @@ struct SessionState {
     GameSettings myGameSettings;
     // The text language, chosen at start-up (initStep1).
     Language language = Language::en;
+    // The screen scale mode in force (1..3) and the content units per unit of safe-area inset,
+    // both set at launch.
+    int applicationScaleModeSetting = scaleModeAuto;
+    double insetAspectRatio = 0;
     // The scene on screen, or none between scenes.
     SceneId currentScene = SceneId::none;
     // "portrait", "portraitUpsideDown", "landscapeLeft" or "landscapeRight"; never "faceUp" or

@@ -219,7 +219,7 @@ void removeStartupScreen() {
     }
 }
 
-void configureScreenAtLaunch(Platform& p) {
+void configureScreenAtLaunch(Platform& p, Session& session) {
     const Device& d = p.device();
     ScreenInfo screen;
     screen.pixelWidth = d.pixelWidth();
@@ -229,7 +229,7 @@ void configureScreenAtLaunch(Platform& p) {
     screen.bottomInset = d.insets().bottom;
     screen.rightInset = d.insets().right;
     screen.portrait = isPortrait(d.orientation());
-    const ContentConfig cfg = configureContentAtLaunch(screen, documentsFolder());
+    const ContentConfig cfg = configureContentAtLaunch(screen, documentsFolder(), session);
     p.setContentArea(
         {cfg.width, cfg.height,
          cfg.scaling == ContentScaling::letterbox ? ContentFit::KeepRatio : ContentFit::Stretch,
@@ -288,8 +288,6 @@ void resetShellState() {
     shellPlatform = nullptr;
     shellSession = nullptr;
     progress = 0;
-    applicationScaleModeSetting = scaleModeAuto;
-    insetAspectRatio = 0;
 }
 
 }  // namespace hb

@@ -20,7 +20,7 @@ extern DisplayObject* startupProgressBar;
 void removeStartupScreen();
 
 // Before the first scene: reads the scale file and fixes the content area for this screen.
-void configureScreenAtLaunch(Platform& platform);
+void configureScreenAtLaunch(Platform& platform, Session& session);
 
 // Module start (screen awake, orientation, seed, platform, game service), then initStep1 at once;
 // the further steps follow on timers and end by entering the main menu.

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             hb::registerDemoScenes(p);
             return;
         }
-        hb::configureScreenAtLaunch(p);
+        hb::configureScreenAtLaunch(p, session);
         hb::registerAllScenes(p, session);
         hb::addGameScriptCommands(p, session);
     };

@@ -17,9 +17,9 @@ Image* background(Scene& scene, const char* landscapeFile, const char* portraitF
     return bg;
 }
 
-Insets insets(const Scene& scene) {
+Insets insets(const GameScene& scene) {
     const SafeAreaInsets& i = scene.platform().device().insets();
-    const auto r = static_cast<float>(insetAspectRatio);
+    const auto r = static_cast<float>(scene.session().insetAspectRatio);
     return {i.top * r, i.left * r, i.bottom * r, i.right * r};
 }
 
@@ -44,7 +44,8 @@ void fitLabel(Button* b, float margin) {
     b->setLabelWidth(std::min(plateTextWidth(b->width()), b->width() - margin));
 }
 
-Button* backButton(Scene& scene, float margin, std::function<void()> onRelease, float extraTop) {
+Button* backButton(GameScene& scene, float margin, std::function<void()> onRelease,
+                   float extraTop) {
     Button* b = imageButton(scene, scene.view(), "backIcon.png", 0, 0, "", 0, std::move(onRelease));
     b->name = "backButton";
     const Insets in = insets(scene);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/session.h"
 #include "platform/button.h"
 #include "platform/platform.h"
 #include "platform/text_layout.h"
@@ -26,7 +27,7 @@ Image* background(Scene& scene, const char* landscapeFile, const char* portraitF
 struct Insets {
     float top = 0, left = 0, bottom = 0, right = 0;
 };
-Insets insets(const Scene& scene);
+Insets insets(const GameScene& scene);
 
 // A button with a default image and its "Over" image; an empty label for icon buttons.
 Button* imageButton(Scene& scene, Group& parent, const std::string& file, float x, float y,
@@ -37,7 +38,8 @@ Button* imageButton(Scene& scene, Group& parent, const std::string& file, float 
 void fitLabel(Button* button, float margin = 24);
 
 // The round back icon in the top-left corner, `margin` units in from the insets.
-Button* backButton(Scene& scene, float margin, std::function<void()> onRelease, float extraTop = 0);
+Button* backButton(GameScene& scene, float margin, std::function<void()> onRelease,
+                   float extraTop = 0);
 
 // A plain text; anchors default to the centre.
 Text* label(Scene& scene, Group& parent, const std::string& text, float size, Color color,

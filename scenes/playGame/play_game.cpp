@@ -522,7 +522,7 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
         sandGlass_->setPosition(m.centerX, infoPanels_[2].home.y - 12);
     }
 
-    const float iar = static_cast<float>(insetAspectRatio);
+    const float iar = static_cast<float>(session().insetAspectRatio);
     pauseButton_->setPosition(pauseButton_->width() / 2 + 8 + leftInset_ * iar,
                               pauseButton_->height() / 2 + 8 + topInset_ * iar);
     const Vec2 topLeft = boardTopLeft();
@@ -549,7 +549,7 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
 
 void PlayGame::placeRoundTable() {
     const ScreenMetrics& m = screen();
-    const float iar = static_cast<float>(insetAspectRatio);
+    const float iar = static_cast<float>(session().insetAspectRatio);
     if (roundTable_ == nullptr) {
         const float x = m.contentWidth - cityNameText_->width() / 2 - 6 - rightInset_ * iar;
         if (geometry_.portrait) {
@@ -679,8 +679,8 @@ float PlayGame::panelLift(float homeY) const {
     // whose home reaches into the top inset comes down as far as 8 units, which the gap above the
     // board holds.
     const ScreenMetrics& m = screen();
-    const float top =
-        m.screenOriginY + device().insets().top * static_cast<float>(insetAspectRatio) + 2;
+    const float top = m.screenOriginY +
+                      device().insets().top * static_cast<float>(session().insetAspectRatio) + 2;
     float half = 0;
     for (int i : {partBase, partFlag}) {
         half = std::max(half, infoPanels_[1].parts[i]->contentHeight() / 2);
@@ -690,7 +690,8 @@ float PlayGame::panelLift(float homeY) const {
 
 float PlayGame::panelRaise() const {
     const ScreenMetrics& m = screen();
-    const float top = m.screenOriginY + topInset_ * static_cast<float>(insetAspectRatio) + 6;
+    const float top =
+        m.screenOriginY + topInset_ * static_cast<float>(session().insetAspectRatio) + 6;
     float room = 24;
     for (int t = 1; t <= 2; ++t) {
         for (int i : {partBase, partFlag}) {

@@ -22,7 +22,7 @@ bool isOfferedMode(int mode) {
 class SettingScaleMode final : public GameScene {
   public:
     void create(const SceneEvent& e) override {
-        entryMode_ = applicationScaleModeSetting;
+        entryMode_ = session().applicationScaleModeSetting;
         pending_ = entryMode_;
         if (e.params.scaleModeMessage && isOfferedMode(*e.params.scaleModeMessage)) {
             pending_ = *e.params.scaleModeMessage;
@@ -176,7 +176,7 @@ class SettingScaleMode final : public GameScene {
     }
 
     void keepChoice() {
-        applicationScaleModeSetting = pending_;
+        session().applicationScaleModeSetting = pending_;
         saveScaleData(pending_, documentsFolder());
     }
 

@@ -7,6 +7,7 @@
 #include "app/device.h"
 #include "app/language_choice.h"
 #include "app/scale_mode.h"
+#include "app/session_state.h"
 #include "tests/app/temp_folder.h"
 
 namespace hb {
@@ -214,12 +215,13 @@ TEST(ScaleMode, TheScaleFileAtLaunch) {
         test::TempFolder folder;
         const auto file = folder.path() / "myScaleSettings.json";
         if (c.content != nullptr) std::ofstream(file) << c.content;
-        applicationScaleModeSetting = 0;
-        insetAspectRatio = -1;
+        SessionState session;
+        session.applicationScaleModeSetting = 0;
+        session.insetAspectRatio = -1;
         const ContentConfig config =
-            configureContentAtLaunch({1080, 2160, 40, 0, 0, 0, true}, folder.path());
-        EXPECT_EQ(applicationScaleModeSetting, c.mode);
-        EXPECT_EQ(insetAspectRatio, config.insetAspectRatio);
+            configureContentAtLaunch({1080, 2160, 40, 0, 0, 0, true}, folder.path(), session);
+        EXPECT_EQ(session.applicationScaleModeSetting, c.mode);
+        EXPECT_EQ(session.insetAspectRatio, config.insetAspectRatio);
         std::ifstream in(file);
         std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(after, c.fileAfter);

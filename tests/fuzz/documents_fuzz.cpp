@@ -15,6 +15,7 @@
 #include "app/documents.h"
 #include "app/game_service.h"
 #include "app/scale_mode.h"
+#include "app/session_state.h"
 #include "app/window_file.h"
 
 namespace {
@@ -73,8 +74,10 @@ void checkLimits(std::string_view text, size_t size) {
 
 void checkScaleFile(std::string_view text) {
     writeFile(hb::scaleFileName, text);
-    const hb::ContentConfig config = hb::configureContentAtLaunch(hb::ScreenInfo{}, folder());
-    const int mode = hb::applicationScaleModeSetting;
+    hb::SessionState session;
+    const hb::ContentConfig config =
+        hb::configureContentAtLaunch(hb::ScreenInfo{}, folder(), session);
+    const int mode = session.applicationScaleModeSetting;
     require(mode >= hb::scaleModeAuto && mode <= hb::scaleModeZoomStretch);
     require(config.height >= 960 && config.height <= 1280);
     // A mode the game does not offer, or a damaged file, is written back as the mode in force.

@@ -47,7 +47,7 @@ constexpr float slack = 0.5f;
 Bounds safeArea(Shell& s) {
     const ScreenMetrics& m = s.platform().screen();
     const SafeAreaInsets& i = s.platform().device().insets();
-    const auto r = static_cast<float>(insetAspectRatio);
+    const auto r = static_cast<float>(s.session().insetAspectRatio);
     return {m.screenOriginX + i.left * r, m.screenOriginY + i.top * r,
             m.screenOriginX + m.actualContentWidth - i.right * r,
             m.screenOriginY + m.actualContentHeight - i.bottom * r};

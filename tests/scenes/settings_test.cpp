@@ -154,7 +154,7 @@ TEST_F(ScaleMode, ChoosingBackTheModeInForceLeavesWithoutAsking) {
     EXPECT_EQ(s->session().currentScene, SceneId::settingAccount);
     ASSERT_EQ(s->run("press Stretch\npress Auto\nkey back\nwait 300\nexpect scene settings"), "");
     EXPECT_EQ(scaleFile(), "1");
-    EXPECT_EQ(applicationScaleModeSetting, scaleModeAuto);
+    EXPECT_EQ(s->session().applicationScaleModeSetting, scaleModeAuto);
 }
 
 TEST_F(ScaleMode, APendingChoiceSurvivesATurnAndLaterKeepsIt) {
@@ -170,7 +170,7 @@ TEST_F(ScaleMode, APendingChoiceSurvivesATurnAndLaterKeepsIt) {
     EXPECT_TRUE(s->named("scaleMode.2.selected")->isVisible);
     ASSERT_EQ(s->run("press Later\nwait 300\nexpect scene settings"), "");
     EXPECT_EQ(scaleFile(), "2");
-    EXPECT_EQ(applicationScaleModeSetting, scaleModeLetterbox);
+    EXPECT_EQ(s->session().applicationScaleModeSetting, scaleModeLetterbox);
     EXPECT_FALSE(s->platform().exitRequested());
 }
 

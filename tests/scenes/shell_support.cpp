@@ -45,7 +45,7 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
     std::string error;
     platform_ = Platform::create(po, error);
     if (!platform_) throw std::runtime_error(error);
-    configureScreenAtLaunch(*platform_);
+    configureScreenAtLaunch(*platform_, *session_);
     registerAllScenes(*platform_, *session_);
     if (!platform_->scenes().isRegistered("playGame")) {
         platform_->scenes().registerScene<PlayGameStandIn>("playGame");
