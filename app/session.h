@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_service.h"
+#include "app/leaderboards.h"
 #include "app/session_state.h"
 #include "app/settings.h"
 #include "app/sounds.h"
@@ -23,6 +25,22 @@ class Session : public SessionState {
     Session& operator=(const Session&) = delete;
 
     GameSounds sounds{myGameSettings};
+
+    // The splash screen's objects, on the stage above every scene; null once the main menu has
+    // removed them.
+    DisplayObject* startupBgImg = nullptr;
+    DisplayObject* startupBgTitle = nullptr;
+    DisplayObject* startupTxt = nullptr;
+    DisplayObject* startupProgressBarBk = nullptr;
+    DisplayObject* startupProgressBar = nullptr;
+    // The percentage the progress bar shows.
+    int startupProgress = 0;
+
+    // The game service of this desktop and the flows that use it; null before start-up.
+    std::unique_ptr<LocalGameService> gameService;
+    std::unique_ptr<GameServiceLeaderboards> leaderboardFlows;
+    LocalGameService* localGameService() const { return gameService.get(); }
+    GameServiceLeaderboards* leaderboards() const { return leaderboardFlows.get(); }
 };
 
 class GameScene : public Scene {

@@ -20,39 +20,29 @@
 
 namespace hb {
 
-DisplayObject* startupBgImg = nullptr;
-DisplayObject* startupBgTitle = nullptr;
-DisplayObject* startupTxt = nullptr;
-DisplayObject* startupProgressBarBk = nullptr;
-DisplayObject* startupProgressBar = nullptr;
-
 namespace {
-
-Platform* shellPlatform = nullptr;
-Session* shellSession = nullptr;
-int progress = 0;
-std::unique_ptr<LocalGameService> service;
-std::unique_ptr<GameServiceLeaderboards> flows;
-ListenerId systemListener = 0;
 
 constexpr float barWidth = 200, barHeight = 20;
 
-void setProgress(int percent) {
-    progress = percent;
-    if (auto* bar = static_cast<Rect*>(startupProgressBar)) {
+void setProgress(Session& s, int percent) {
+    s.startupProgress = percent;
+    if (auto* bar = static_cast<Rect*>(s.startupProgressBar)) {
         bar->setSize(barWidth * percent / 100.0f, barHeight);
     }
 }
 
-void after(int ms, void (*step)()) {
-    shellPlatform->timers().performWithDelay(ms, [step](const TimerEvent&) { step(); });
+// A start-up step; each runs on a one-shot timer set by the one before.
+using Step = void (*)(Platform&, Session&);
+
+void after(Platform& p, Session& s, int ms, Step step) {
+    p.timers().performWithDelay(ms, [&p, &s, step](const TimerEvent&) { step(p, s); });
 }
 
 void stepLog(const char* name) {
     debugLog(std::string(name) + "()");
 }
 
-void buildSplash(Platform& p) {
+void buildSplash(Platform& p, Session& s) {
     Display& d = p.display();
     const ScreenMetrics& m = p.screen();
     Group& stage = d.stage();
@@ -60,16 +50,16 @@ void buildSplash(Platform& p) {
                                m.actualContentWidth, m.actualContentHeight);
     bg->setPosition(m.centerX, m.centerY);
     bg->alpha = 0.9f;
-    startupBgImg = bg;
+    s.startupBgImg = bg;
 
-    Image* title = d.newImage(stage, shellSession->titleFileName);
+    Image* title = d.newImage(stage, s.titleFileName);
     const float scale = m.landscape ? 1.0f : 0.8f;
     title->setScale(scale);
     title->setPosition(m.centerX, m.screenOriginY + title->height() * scale / 2);
-    startupBgTitle = title;
+    s.startupBgTitle = title;
 
     TextOptions t;
-    t.text = std::string(tr("Loading", shellSession->language));
+    t.text = std::string(tr("Loading", s.language));
     t.font = Font::systemBold();
     t.fontSize = 56;
     t.x = 100;
@@ -78,20 +68,20 @@ void buildSplash(Platform& p) {
     Text* loading = d.newEmbossedText(stage, t);
     loading->setAnchor(0, 0.5f);
     loading->setEmbossColor({0.3f, 0.1f, 0, 1}, {0.9f, 0.7f, 0.3f, 1});
-    startupTxt = loading;
+    s.startupTxt = loading;
 
     const float barTop = m.centerY + loading->height() / 2 + 12;
     Rect* back = d.newRect(stage, 100, barTop, barWidth, barHeight);
     back->setAnchor(0, 0);
     back->setFillColor(0.4f, 0.4f, 0.4f);
-    startupProgressBarBk = back;
+    s.startupProgressBarBk = back;
     Rect* bar = d.newRect(stage, 100, barTop, 0, barHeight);
     bar->setAnchor(0, 0);
     bar->setFillColor(0.8f, 0.2f, 0.1f);
-    startupProgressBar = bar;
+    s.startupProgressBar = bar;
 }
 
-bool onSystemEvent(const SystemEvent& e) {
+bool onSystemEvent(Session& s, const SystemEvent& e) {
     switch (e.type) {
         case SystemEventType::ApplicationSuspend:
             debugLog("applicationSuspend");
@@ -105,7 +95,7 @@ bool onSystemEvent(const SystemEvent& e) {
             // Closing the window loses nothing: what changed since the last save (the sound
             // switch, a style chosen) is written now.
             debugLog("applicationExit");
-            saveData(shellSession->myGameSettings);
+            saveData(s.myGameSettings);
             break;
         case SystemEventType::ApplicationStart:
             debugLog("applicationStart");
@@ -114,80 +104,77 @@ bool onSystemEvent(const SystemEvent& e) {
     return true;
 }
 
-void initStep13() {
+void initStep13(Platform& p, Session& s) {
     stepLog("initStep13");
-    shellSession->sounds.loadGameSounds(*shellPlatform);
-    systemListener = shellPlatform->events().addSystemListener(onSystemEvent);
-    shellPlatform->scenes().gotoScene(sceneMainMenu,
-                                      SceneOptions{.effect = SceneEffect::Fade, .time = 100});
+    s.sounds.loadGameSounds(p);
+    p.events().addSystemListener([&s](const SystemEvent& e) { return onSystemEvent(s, e); });
+    p.scenes().gotoScene(sceneMainMenu, SceneOptions{.effect = SceneEffect::Fade, .time = 100});
 }
 
 // initStep7 .. initStep12 wait for the login, one step each.
 template <int N>
-void waitStep() {
+void waitStep(Platform& p, Session& s) {
     stepLog(("initStep" + std::to_string(N)).c_str());
-    setProgress(70 + 5 * (N - 7));
-    if (shellSession->hasLoginGameCenter) {
-        after(50, initStep13);
+    setProgress(s, 70 + 5 * (N - 7));
+    if (s.hasLoginGameCenter) {
+        after(p, s, 50, initStep13);
     } else if constexpr (N < 12) {
-        after(250, waitStep<N + 1>);
+        after(p, s, 250, waitStep<N + 1>);
     } else {
-        after(250, initStep13);
+        after(p, s, 250, initStep13);
     }
 }
 
-void initStep6() {
+void initStep6(Platform& p, Session& s) {
     stepLog("initStep6");
-    if (shellSession->gameCenterEnabled && shellSession->myGameSettings.gameCerterHasEverLoggedIn) {
-        flows->gameServiceSetup();
-        setProgress(60);
-        after(250, waitStep<7>);
+    if (s.gameCenterEnabled && s.myGameSettings.gameCerterHasEverLoggedIn) {
+        s.leaderboardFlows->gameServiceSetup();
+        setProgress(s, 60);
+        after(p, s, 250, waitStep<7>);
     } else {
-        setProgress(70);
-        after(50, initStep13);
+        setProgress(s, 70);
+        after(p, s, 50, initStep13);
     }
 }
 
-void initStep5() {
+void initStep5(Platform& p, Session& s) {
     stepLog("initStep5");
-    setProgress(50);
-    after(50, initStep6);
+    setProgress(s, 50);
+    after(p, s, 50, initStep6);
 }
 
-void initStep4() {
+void initStep4(Platform& p, Session& s) {
     stepLog("initStep4");
-    setProgress(40);
-    after(50, initStep5);
+    setProgress(s, 40);
+    after(p, s, 50, initStep5);
 }
 
-void initStep3() {
+void initStep3(Platform& p, Session& s) {
     stepLog("initStep3");
-    if (shellSession->isAndroid && shellSession->gameCenterEnabled) flows->gameServicePreSetup();
-    setProgress(30);
-    after(50, initStep4);
+    if (s.isAndroid && s.gameCenterEnabled) s.leaderboardFlows->gameServicePreSetup();
+    setProgress(s, 30);
+    after(p, s, 50, initStep4);
 }
 
-void initStep2() {
+void initStep2(Platform& p, Session& s) {
     stepLog("initStep2");
-    shellSession->myGameSettings = takeOverSettings(documentsFolder(), shellSession->myDeviceID);
-    setProgress(20);
-    after(50, initStep3);
+    s.myGameSettings = takeOverSettings(documentsFolder(), s.myDeviceID);
+    setProgress(s, 20);
+    after(p, s, 50, initStep3);
 }
 
-void initStep1() {
+void initStep1(Platform& p, Session& s) {
     stepLog("initStep1");
-    const DeviceInfo& info = shellPlatform->device().info();
-    shellSession->language =
-        chooseLanguage({info.localeLanguage, info.localeCountry, info.uiLanguage});
-    shellSession->titleFileName =
-        "appTitle2" + std::string(languageImageSuffix(shellSession->language)) + ".png";
-    buildSplash(*shellPlatform);
-    setProgress(5);
-    after(50, initStep2);
+    const DeviceInfo& info = p.device().info();
+    s.language = chooseLanguage({info.localeLanguage, info.localeCountry, info.uiLanguage});
+    s.titleFileName = "appTitle2" + std::string(languageImageSuffix(s.language)) + ".png";
+    buildSplash(p, s);
+    setProgress(s, 5);
+    after(p, s, 50, initStep2);
 }
 
-void prepareGameService(Platform& p) {
-    service = std::make_unique<LocalGameService>(
+void prepareGameService(Platform& p, Session& s) {
+    s.gameService = std::make_unique<LocalGameService>(
         documentsFolder(), localAccountPlayer(), [&p](std::function<void()> f) {
             p.timers().performWithDelay(0, [f = std::move(f)](const TimerEvent&) { f(); });
         });
@@ -195,25 +182,24 @@ void prepareGameService(Platform& p) {
     hooks.after = [&p](int ms, std::function<void()> f) {
         p.timers().performWithDelay(ms, [f = std::move(f)](const TimerEvent&) { f(); });
     };
-    hooks.save = [] { saveData(shellSession->myGameSettings); };
-    flows = std::make_unique<GameServiceLeaderboards>(*service, shellSession->myGameSettings,
-                                                      *shellSession, std::move(hooks),
-                                                      configuredLeaderboardIds());
-    service->onShowLeaderboards = [&p] {
+    hooks.save = [&s] { saveData(s.myGameSettings); };
+    s.leaderboardFlows = std::make_unique<GameServiceLeaderboards>(
+        *s.gameService, s.myGameSettings, s, std::move(hooks), configuredLeaderboardIds());
+    s.gameService->onShowLeaderboards = [&p] {
         p.scenes().showOverlay(sceneLeaderboards,
                                SceneOptions{.effect = SceneEffect::Fade,
                                             .time = 100,
                                             .params = {.from = p.scenes().currentName()},
                                             .isModal = true});
     };
-    shellSession->gameLeaderboard = flows.get();
+    s.gameLeaderboard = s.leaderboardFlows.get();
 }
 
 }  // namespace
 
-void removeStartupScreen() {
-    for (DisplayObject** o : {&startupBgImg, &startupBgTitle, &startupTxt, &startupProgressBarBk,
-                              &startupProgressBar}) {
+void removeStartupScreen(Session& s) {
+    for (DisplayObject** o : {&s.startupBgImg, &s.startupBgTitle, &s.startupTxt,
+                              &s.startupProgressBarBk, &s.startupProgressBar}) {
         if (*o != nullptr) (*o)->removeSelf();
         *o = nullptr;
     }
@@ -237,8 +223,6 @@ void configureScreenAtLaunch(Platform& p, Session& session) {
 }
 
 void startGame(Platform& p, Session& session) {
-    shellPlatform = &p;
-    shellSession = &session;
     // 1. Keep the screen awake while the game runs (a desktop window has no status bar).
     p.device().setIdleTimer(false);
     // 2. The orientation held at launch; a device lying flat counts as landscape.
@@ -260,34 +244,9 @@ void startGame(Platform& p, Session& session) {
     debugLog("isSimulator:" + std::string(session.isSimulator ? "true" : "false"));
     // 6. Scene state and the game service.
     session.currentScene = SceneId::none;
-    prepareGameService(p);
+    prepareGameService(p, session);
     // 7.
-    initStep1();
-}
-
-int startupProgress() {
-    return progress;
-}
-
-LocalGameService* localGameService() {
-    return service.get();
-}
-GameServiceLeaderboards* leaderboards() {
-    return flows.get();
-}
-
-void resetShellState() {
-    if (shellPlatform != nullptr && systemListener != 0) {
-        shellPlatform->events().removeListener(systemListener);
-    }
-    systemListener = 0;
-    startupBgImg = startupBgTitle = startupTxt = startupProgressBarBk = startupProgressBar =
-        nullptr;
-    flows.reset();
-    service.reset();
-    shellPlatform = nullptr;
-    shellSession = nullptr;
-    progress = 0;
+    initStep1(p, session);
 }
 
 }  // namespace hb

@@ -35,8 +35,8 @@ class LeaderboardsOverlay final : public GameScene {
                                          m.centerY - panelH / 2 + 70);
         icon->setScale(0.6f);
 
-        LocalGameService* service = localGameService();
-        GameServiceLeaderboards* flows = leaderboards();
+        LocalGameService* service = session().localGameService();
+        GameServiceLeaderboards* flows = session().leaderboards();
         if (service != nullptr && flows != nullptr) {
             const float top = icon->y + 70;
             if (portrait) {

@@ -26,7 +26,8 @@ class MainMenu final : public GameScene {
   public:
     void create(const SceneEvent&) override {
         activeMenu = this;
-        if (GameServiceLeaderboards* l = leaderboards()) l->setStopDimming([] { stopDimming(); });
+        if (GameServiceLeaderboards* l = session().leaderboards())
+            l->setStopDimming([] { stopDimming(); });
         if (hasBackKey) registerBackKey();
         device().setIdleTimer(false);
         readSystemOrientation(session(), device());
@@ -50,7 +51,7 @@ class MainMenu final : public GameScene {
         if (e.params.from) {
             arriveFrom(*this, e.params);
         } else {
-            removeStartupScreen();
+            removeStartupScreen(session());
         }
         session().sounds.playStartupSound();
         const float titleY = titleImage_->y;
@@ -287,7 +288,7 @@ class MainMenu final : public GameScene {
         if (!shown_) return;
         session().sounds.playSelectItemSound();
         performWithDelay(100, [this](const TimerEvent&) {
-            GameServiceLeaderboards* l = leaderboards();
+            GameServiceLeaderboards* l = session().leaderboards();
             if (l == nullptr || l->showLeaderboards()) return;
             if (session().currentScene != id() || pulsingLogo_ == nullptr || pulseTimer_) return;
             transitions().to(leaderboardsButton_, {.time = 500, .alpha = 0.f});

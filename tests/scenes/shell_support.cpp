@@ -28,7 +28,6 @@ class PlayGameStandIn final : public Scene {
 }  // namespace
 
 Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
-    resetShellState();
     capture_ = std::make_unique<DebugLogCapture>(
         [this](std::string_view line) { log.emplace_back(line); });
     setDocumentsFolder(documents);
@@ -57,7 +56,6 @@ Shell::Shell(const std::filesystem::path& documents, const ShellOptions& o) {
 
 Shell::~Shell() {
     platform_->scenes().clear();
-    resetShellState();
     platform_.reset();
     capture_.reset();
     setDocumentsFolder({});

@@ -28,16 +28,16 @@ std::vector<std::string> steps(const Shell& s) {
 TEST(Startup, WithoutTheGameServiceTheBarJumpsFrom50To70AndTheMenuFollows) {
     test::TempFolder docs;
     Shell s(docs.path());
-    EXPECT_EQ(startupProgress(), 5);
-    ASSERT_NE(startupProgressBar, nullptr);
-    EXPECT_FLOAT_EQ(startupProgressBar->width(), 10);
+    EXPECT_EQ(s.session().startupProgress, 5);
+    ASSERT_NE(s.session().startupProgressBar, nullptr);
+    EXPECT_FLOAT_EQ(s.session().startupProgressBar->width(), 10);
     EXPECT_TRUE(s.showsText("Loading"));
     // Steps follow each other on 50 ms timers (each fires in the first frame after its time);
     // the bar goes straight from 50 to 70 and the menu follows the step after.
-    std::vector<int> bar = {startupProgress()};
+    std::vector<int> bar = {s.session().startupProgress};
     while (s.platform().scenes().currentName().empty() && s.platform().timeMs() < 1000) {
         s.platform().step();
-        if (startupProgress() != bar.back()) bar.push_back(startupProgress());
+        if (s.session().startupProgress != bar.back()) bar.push_back(s.session().startupProgress);
     }
     EXPECT_EQ(bar, (std::vector<int>{5, 20, 30, 40, 50, 70}));
     EXPECT_LT(s.platform().timeMs(), 450);
@@ -46,11 +46,11 @@ TEST(Startup, WithoutTheGameServiceTheBarJumpsFrom50To70AndTheMenuFollows) {
                                         "initStep5()", "initStep6()", "initStep13()"}));
     // The settings file exists from step 2 on; the splash goes when the menu has faded in.
     EXPECT_TRUE(loadData(docs.path()));
-    EXPECT_NE(startupBgImg, nullptr);
+    EXPECT_NE(s.session().startupBgImg, nullptr);
     s.advance(250);
     EXPECT_EQ(s.session().currentScene, SceneId::mainMenu);
-    EXPECT_EQ(startupBgImg, nullptr);
-    EXPECT_EQ(startupProgressBar, nullptr);
+    EXPECT_EQ(s.session().startupBgImg, nullptr);
+    EXPECT_EQ(s.session().startupProgressBar, nullptr);
     EXPECT_EQ(s.played("startup.mp3"), 1);
 }
 
@@ -125,7 +125,7 @@ TEST(Startup, SystemEventsAreLoggedAndHandledAndAFlatDeviceCountsAsLandscape) {
     s.platform().turnDevice(DeviceOrientation::FaceUp);
     startGame(s.platform(), s.session());
     EXPECT_EQ(s.session().currentSystemOrientation, "landscapeRight");
-    EXPECT_EQ(s.session().gameLeaderboard, leaderboards());
+    EXPECT_EQ(s.session().gameLeaderboard, s.session().leaderboards());
     s.advance(400);
     EXPECT_TRUE(s.platform().events().dispatchSystem({SystemEventType::ApplicationSuspend}));
     EXPECT_TRUE(s.logged("applicationSuspend"));
