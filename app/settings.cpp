@@ -29,7 +29,7 @@ constexpr SettingsField flag(std::string_view name, char member, int multiplier,
 
 // The multipliers and boolean codes are part of the file format: files written by earlier
 // builds are read with them, so they never change.
-const SettingsField settingsFields[settingsFieldCount] = {
+constexpr SettingsField settingsFields[settingsFieldCount] = {
     num("version", 'b', 3, &G::version, &L::version),
     num("playTimeCount", 'c', 5, &G::playTimeCount, &L::playTimeCount),
     {"deviceId", 'd', T::text, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},

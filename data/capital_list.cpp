@@ -3,7 +3,7 @@
 
 namespace hb {
 
-const CapitalRow capitalList[maxCityNo] = {
+constexpr CapitalRow capitalList[maxCityNo] = {
     {"Linzi", "臨淄", "临淄"},       // 1
     {"Xianyang", "咸陽", "咸阳"},    // 2
     {"Handan", "邯鄲", "邯郸"},      // 3

@@ -87,21 +87,17 @@ double milliseconds(const timespec& t) {
 }
 
 // The two clocks of SliceTimes now. clock_gettime can fail (a browser has no thread clock and
-// leaves the time unset): what fails once is never asked again, and the wall clock stands in.
+// leaves the time unset): the wall clock then stands in.
 struct SliceClock {
     double cpu = 0;
     double wall = 0;
 };
 SliceClock sliceClock() {
-    static const bool threadClock = [] {
-        timespec t{};
-        return clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0;
-    }();
     SliceClock c;
     timespec t{};
     if (clock_gettime(CLOCK_MONOTONIC, &t) == 0) c.wall = milliseconds(t);
     c.cpu = c.wall;
-    if (threadClock && clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) c.cpu = milliseconds(t);
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) c.cpu = milliseconds(t);
     return c;
 }
 }  // namespace

@@ -29,8 +29,8 @@ class NoLeaderboard final : public Leaderboard {
     void uploadDataToGameCenter(LeaderboardKind, int) override {}
 };
 
-Leaderboard& leaderboard(const Session& session) {
-    static NoLeaderboard none;
+// The stand-in is a temporary of the call, alive until the result has been posted to it.
+Leaderboard& leaderboard(const Session& session, NoLeaderboard&& none = NoLeaderboard()) {
     return session.gameLeaderboard != nullptr ? *session.gameLeaderboard : none;
 }
 

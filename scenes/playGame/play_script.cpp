@@ -305,7 +305,7 @@ std::string checkExpect(const ScriptLine& l, const ScriptCommand& base) {
         return l.args.size() == 2 && parseScriptInt(l.args[1], n) ? "" : "needs actions N";
     }
     if (kind == "dialog") {
-        static const char* names[] = {"none", "pause", "single", "round", "match"};
+        static constexpr const char* names[] = {"none", "pause", "single", "round", "match"};
         for (const char* n : names) {
             if (l.args.size() == 2 && l.args[1] == n) return "";
         }
