@@ -3,6 +3,7 @@
 // game service's flags.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "app/scale_mode.h"
@@ -42,6 +43,8 @@ struct SessionState {
     Leaderboard* gameLeaderboard = nullptr;
     // The title image of the current language, chosen at start-up.
     std::string titleFileName;
+    // The more-games catalogue; empty: data/moreGames.json beside the game's pictures.
+    std::filesystem::path moreGamesCatalogueFile;
 };
 
 bool isPortraitOrientation(const std::string& orientation);

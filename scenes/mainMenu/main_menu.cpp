@@ -16,18 +16,15 @@
 namespace hb {
 namespace {
 
-class MainMenu;
-MainMenu* activeMenu = nullptr;
-
 // Icon buttons with a label band: the label's centre lies this far below the picture's centre.
 constexpr float iconLabelOffset = 41;
 
 class MainMenu final : public GameScene {
   public:
     void create(const SceneEvent&) override {
-        activeMenu = this;
-        if (GameServiceLeaderboards* l = session().leaderboards())
-            l->setStopDimming([] { stopDimming(); });
+        if (GameServiceLeaderboards* l = session().leaderboards()) {
+            l->setStopDimming([&p = platform()] { stopDimming(p); });
+        }
         if (hasBackKey) registerBackKey();
         device().setIdleTimer(false);
         readSystemOrientation(session(), device());
@@ -86,10 +83,6 @@ class MainMenu final : public GameScene {
         session().currentScene = SceneId::none;
     }
 
-    void destroy(const SceneEvent&) override {
-        if (activeMenu == this) activeMenu = nullptr;
-    }
-
     // The orientation overlay has closed: the back key is the menu's again.
     void resumeGame() override {
         if (hasBackKey && backKey_ == 0) registerBackKey();
@@ -110,8 +103,9 @@ class MainMenu final : public GameScene {
         pulsingLogo_->name = "pulsingLogo";
     }
 
-    static void stopDimming() {
-        if (activeMenu != nullptr) activeMenu->endPulse();
+    // Ends the pulse of the menu the platform holds, whichever visit built it.
+    static void stopDimming(Platform& p) {
+        if (auto* menu = dynamic_cast<MainMenu*>(p.scenes().find(sceneMainMenu))) menu->endPulse();
     }
 
   private:

@@ -1,7 +1,5 @@
 // The more-games page: a grid of the other apps' icons from the catalogue, each opening its store
 // page, and in exit mode (reached by the back key) the button that ends the game.
-#include "scenes/moreGames/more_games_scene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -19,11 +17,6 @@
 namespace hb {
 
 namespace {
-
-std::filesystem::path& catalogueFile() {
-    static std::filesystem::path file;
-    return file;
-}
 
 class MoreGames final : public GameScene {
   public:
@@ -73,7 +66,7 @@ class MoreGames final : public GameScene {
     }
 
     void fillPage() {
-        std::filesystem::path file = catalogueFile();
+        std::filesystem::path file = session().moreGamesCatalogueFile;
         if (file.empty())
             file = std::filesystem::path(platform().assetRoot()) / "data" / "moreGames.json";
         std::string error;
@@ -190,9 +183,5 @@ static RegisterScenes registration([](Platform& p, Session& s) {
 });
 
 }  // namespace
-
-void setMoreGamesCatalogueFile(std::filesystem::path file) {
-    catalogueFile() = std::move(file);
-}
 
 }  // namespace hb

@@ -57,11 +57,6 @@ namespace hb {
 
 namespace {
 
-GameSettings& rememberedRecord() {
-    static GameSettings record;
-    return record;
-}
-
 // What a finished single match must have done to the record: a win conquers the next city
 // (crowning the last) and counts a won match, a loss extends the losing streak, a draw changes
 // nothing.
@@ -315,7 +310,7 @@ std::string checkExpect(const ScriptLine& l, const ScriptCommand& base) {
 }
 
 std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptCommand& base,
-                      Session& session) {
+                      Session& session, const GameSettings& remembered) {
     if (l.args.empty()) return base.run(ctx, l);
     const std::string& kind = l.args[0];
     auto compare = [](const std::string& what, const std::string& actual,
@@ -362,7 +357,7 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
     }
     if (kind == "progress") {
         const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
-        return checkProgress(rememberedRecord(), session.myGameSettings, whoWins);
+        return checkProgress(remembered, session.myGameSettings, whoWins);
     }
     if (kind == "actions") {
         return compare("the number of actions", std::to_string(scene->match().actionsCompleted()),
@@ -385,6 +380,8 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
 }
 
 void addPlayScriptCommands(ScriptCommands& commands, Session& session) {
+    // The record as `remember` last saw it, for `expect progress`.
+    auto remembered = std::make_shared<GameSettings>();
     commands.add({"goto", "goto NAME", [](const ScriptLine& l) { return needArgs(l, 1, "NAME"); },
                   [](ScriptContext& ctx, const ScriptLine& l) {
                       SceneManager& scenes = ctx.platform.scenes();
@@ -466,8 +463,8 @@ void addPlayScriptCommands(ScriptCommands& commands, Session& session) {
                   }});
     commands.add({"remember", "remember",
                   [](const ScriptLine& l) { return needArgs(l, 0, "nothing"); },
-                  [&session](ScriptContext&, const ScriptLine&) {
-                      rememberedRecord() = session.myGameSettings;
+                  [&session, remembered](ScriptContext&, const ScriptLine&) {
+                      *remembered = session.myGameSettings;
                       return std::string();
                   }});
     commands.add({"waitplayer", "waitplayer MS",
@@ -539,8 +536,8 @@ void addPlayScriptCommands(ScriptCommands& commands, Session& session) {
         auto base = std::make_shared<ScriptCommand>(*existing);
         commands.add({"expect", base->usage,
                       [base](const ScriptLine& l) { return checkExpect(l, *base); },
-                      [base, &session](ScriptContext& ctx, const ScriptLine& l) {
-                          return runExpect(ctx, l, *base, session);
+                      [base, &session, remembered](ScriptContext& ctx, const ScriptLine& l) {
+                          return runExpect(ctx, l, *base, session, *remembered);
                       }});
     }
 }

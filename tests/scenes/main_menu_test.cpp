@@ -7,7 +7,6 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "scenes/mainMenu/crown_row.h"
-#include "scenes/moreGames/more_games_scene.h"
 #include "tests/app/temp_folder.h"
 #include "tests/scenes/shell_support.h"
 
@@ -186,8 +185,6 @@ TEST_F(Menu, AnEmptyPageSaysSoInEachLanguage) {
 }
 
 TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
-    setMoreGamesCatalogueFile(std::filesystem::path(HB_SOURCE_DIR) /
-                              "tests/scenes/fixtures/moreGames.json");
     std::vector<std::string> opened;
     setStorePageOpener([&](const MoreGamesApp& app) {
         opened.push_back(app.key);
@@ -198,6 +195,8 @@ TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
         test::ShellOptions o;
         o.locale = locale;
         Shell s(folder.path(), o);
+        s.session().moreGamesCatalogueFile =
+            std::filesystem::path(HB_SOURCE_DIR) / "tests/scenes/fixtures/moreGames.json";
         ASSERT_EQ(test::toMainMenu(s), "");
         ASSERT_EQ(s.run(std::string("press ") + (o.locale == "en" ? "More Games" : "更多遊戲") +
                         "\nwait 400\nexpect scene moreGames"),
@@ -213,7 +212,6 @@ TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"test2", "test3"}));
     setStorePageOpener(nullptr);
-    setMoreGamesCatalogueFile({});
 }
 
 }  // namespace
