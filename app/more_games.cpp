@@ -60,20 +60,6 @@ bool readOrder(const nlohmann::json& orders, const char* name, const MoreGamesCa
     return true;
 }
 
-std::function<bool(const std::string&)>& addressOpener() {
-    static std::function<bool(const std::string&)> f;
-    return f;
-}
-
-StorePageOpener& opener() {
-    static StorePageOpener f = [](const MoreGamesApp& app) {
-        const std::optional<std::string> address = storeWebAddress(HB_STORE_WEB_ADDRESS, app);
-        if (!address) return false;
-        return openWebAddress(*address);
-    };
-    return f;
-}
-
 }  // namespace
 
 const std::string* MoreGamesApp::title(std::string_view code) const {
@@ -232,13 +218,13 @@ bool isSafeWebAddress(std::string_view address) {
     return true;
 }
 
-bool openWebAddress(const std::string& address) {
+bool openWebAddress(const std::string& address, const WebAddressOpener& opener) {
     if (!isSafeWebAddress(address)) {
         debugLog("openWebAddress:refused");
         return false;
     }
-    if (addressOpener()) {
-        const bool opened = addressOpener()(address);
+    if (opener) {
+        const bool opened = opener(address);
         debugLog(std::string(opened ? "openWebAddress:" : "openWebAddress:not opened:") + address);
         return opened;
     }
@@ -265,16 +251,16 @@ bool openWebAddress(const std::string& address) {
 #endif
 }
 
-void setWebAddressOpener(std::function<bool(const std::string&)> f) {
-    addressOpener() = std::move(f);
+StorePageOpener configuredStorePageOpener(WebAddressOpener webOpener) {
+    return [webOpener = std::move(webOpener)](const MoreGamesApp& app) {
+        const std::optional<std::string> address = storeWebAddress(HB_STORE_WEB_ADDRESS, app);
+        if (!address) return false;
+        return openWebAddress(*address, webOpener);
+    };
 }
 
-void setStorePageOpener(StorePageOpener f) {
-    opener() = std::move(f);
-}
-
-bool openStorePage(const MoreGamesApp& app) {
-    return opener() && opener()(app);
+bool openStorePage(const StorePageOpener& opener, const MoreGamesApp& app) {
+    return opener && opener(app);
 }
 
 }  // namespace hb

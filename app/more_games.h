@@ -61,14 +61,16 @@ bool isSafeWebAddress(std::string_view address);
 
 // Opens an https:// address with the desktop's browser: xdg-open is run directly with the address
 // as its one argument, never through a shell. False for any other address or when it cannot run.
-// With an opener set (a page: a new tab), the checked address goes to it instead.
-bool openWebAddress(const std::string& address);
-void setWebAddressOpener(std::function<bool(const std::string&)> opener);
+// With an opener given (a page: a new tab), the checked address goes to it instead.
+using WebAddressOpener = std::function<bool(const std::string&)>;
+bool openWebAddress(const std::string& address, const WebAddressOpener& opener = {});
 
-// Opens the store page of an app in the way the build configures: on this desktop the configured
-// address template through openWebAddress, or nothing when no template is set. Tests replace it.
+// How a store page is opened; the session holds one, which tests replace.
 using StorePageOpener = std::function<bool(const MoreGamesApp&)>;
-void setStorePageOpener(StorePageOpener opener);
-bool openStorePage(const MoreGamesApp& app);
+// The way the build configures: the configured address template through openWebAddress (with
+// the given opener), or nothing when no template is set.
+StorePageOpener configuredStorePageOpener(WebAddressOpener webOpener = {});
+// False when there is no opener or it opened nothing.
+bool openStorePage(const StorePageOpener& opener, const MoreGamesApp& app);
 
 }  // namespace hb

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/more_games.h"
 #include "app/scale_mode.h"
 #include "app/scene_id.h"
 #include "app/settings.h"
@@ -45,6 +46,8 @@ struct SessionState {
     std::string titleFileName;
     // The more-games catalogue; empty: data/moreGames.json beside the game's pictures.
     std::filesystem::path moreGamesCatalogueFile;
+    // How a store page of the catalogue is opened.
+    StorePageOpener storePageOpener = configuredStorePageOpener();
 };
 
 bool isPortraitOrientation(const std::string& orientation);

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         // Where the platform has its own ways (a page: a new tab, the browser's storage).
         hb::setDocumentsChangedHook([&p] { p.device().persistDocuments(); });
 #ifdef __EMSCRIPTEN__
-        hb::setWebAddressOpener(
+        session.storePageOpener = hb::configuredStorePageOpener(
             [&p](const std::string& a) { return p.device().openWebAddress(a); });
 #endif
         if (demo) {

@@ -144,7 +144,7 @@ class MoreGames final : public GameScene {
             if (!catalogue_) return;
             if (const MoreGamesApp* app = catalogue_->find(key)) {
                 debugLog("openStorePage:" + key);
-                openStorePage(*app);
+                openStorePage(session().storePageOpener, *app);
             }
         });
     }

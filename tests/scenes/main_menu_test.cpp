@@ -186,15 +186,16 @@ TEST_F(Menu, AnEmptyPageSaysSoInEachLanguage) {
 
 TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
     std::vector<std::string> opened;
-    setStorePageOpener([&](const MoreGamesApp& app) {
+    const StorePageOpener opener = [&](const MoreGamesApp& app) {
         opened.push_back(app.key);
         return true;
-    });
+    };
     for (const char* locale : {"en", "zh-TW"}) {
         test::TempFolder folder;
         test::ShellOptions o;
         o.locale = locale;
         Shell s(folder.path(), o);
+        s.session().storePageOpener = opener;
         s.session().moreGamesCatalogueFile =
             std::filesystem::path(HB_SOURCE_DIR) / "tests/scenes/fixtures/moreGames.json";
         ASSERT_EQ(test::toMainMenu(s), "");
@@ -211,7 +212,6 @@ TEST_F(Menu, TheMoreGamesPageShowsTheCatalogueAndATapOpensTheStorePage) {
         EXPECT_EQ(opened.size(), before + 1);
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"test2", "test3"}));
-    setStorePageOpener(nullptr);
 }
 
 }  // namespace

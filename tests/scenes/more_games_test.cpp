@@ -91,11 +91,12 @@ TEST(StorePages, OnlySafeHttpsAddressesAreOpened) {
     }
     EXPECT_FALSE(openWebAddress("http://example.com")) << "refused before anything runs";
     bool opened = false;
-    setStorePageOpener([&](const MoreGamesApp& a) { return opened = a.key == "circle"; });
-    EXPECT_TRUE(openStorePage(app));
+    const StorePageOpener opener = [&](const MoreGamesApp& a) {
+        return opened = a.key == "circle";
+    };
+    EXPECT_TRUE(openStorePage(opener, app));
     EXPECT_TRUE(opened);
-    setStorePageOpener(nullptr);
-    EXPECT_FALSE(openStorePage(app));
+    EXPECT_FALSE(openStorePage(nullptr, app));
 }
 
 }  // namespace
