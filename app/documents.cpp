@@ -29,20 +29,33 @@ namespace {
 // locked it; it is left for a later start.
 constexpr std::time_t leftoverMinAgeSeconds = 2;
 
-fs::path& overrideFolder() {
-    static fs::path folder;
-    return folder;
-}
-
 // What this run knows of each file it has touched, by path.
 struct FileState {
     bool locked = false;      // could not be read or kept aside: never written
     bool saveFailed = false;  // the last save failed and the player has been told
 };
 
+// What the process knows of its documents folder: the folder in force, who hears of a change,
+// and each file it has touched. Process-wide by its rules: a file that could not be read stays
+// refused for the rest of the run, whichever part of the program (or thread of the engine)
+// touches it next.
+struct DocumentsState {
+    fs::path overrideFolder;
+    std::function<void()> changedHook;
+    std::mutex mutex;  // guards files
+    std::map<std::string, FileState> files;
+};
+DocumentsState& documentsState() {
+    static DocumentsState state;
+    return state;
+}
+
+fs::path& overrideFolder() {
+    return documentsState().overrideFolder;
+}
+
 std::function<void()>& changedHook() {
-    static std::function<void()> hook;
-    return hook;
+    return documentsState().changedHook;
 }
 
 // The folder's content changed: a page copies it to the browser's storage then.
@@ -50,10 +63,8 @@ void documentsChanged() {
     if (changedHook()) changedHook()();
 }
 
-std::mutex stateMutex;
 std::map<std::string, FileState>& fileStates() {
-    static std::map<std::string, FileState> states;
-    return states;
+    return documentsState().files;
 }
 
 std::string keyOf(const fs::path& folder, std::string_view name) {
@@ -62,7 +73,7 @@ std::string keyOf(const fs::path& folder, std::string_view name) {
 
 template <typename F>
 auto withState(const fs::path& folder, std::string_view name, F f) {
-    std::lock_guard<std::mutex> lock(stateMutex);
+    std::lock_guard<std::mutex> lock(documentsState().mutex);
     return f(fileStates()[keyOf(folder, name)]);
 }
 
