@@ -8,18 +8,26 @@
 namespace hb {
 
 namespace {
-bool enabled = false;
-std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> s;
+// The log's switch and destination: one for the process, which every part writes to, whatever
+// session or thread it serves.
+struct DebugLogSink {
+    bool enabled = false;
+    std::function<void(std::string_view)> sink;
+};
+DebugLogSink& logSink() {
+    static DebugLogSink s;
     return s;
+}
+std::function<void(std::string_view)>& sink() {
+    return logSink().sink;
 }
 }  // namespace
 
 void setDebugLogEnabled(bool on) {
-    enabled = on;
+    logSink().enabled = on;
 }
 bool debugLogEnabled() {
-    return enabled;
+    return logSink().enabled;
 }
 
 namespace {
@@ -35,7 +43,7 @@ void write(std::string_view line) {
 }  // namespace
 
 void debugLog(std::string_view line) {
-    if (enabled || sink()) write(line);
+    if (logSink().enabled || sink()) write(line);
 }
 
 void noticeLog(std::string_view line) {

@@ -7,25 +7,32 @@
 namespace hb {
 
 namespace {
-bool logging = false;
-std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> s;
+// The notes' switch and destination, one for the process like the game's own log.
+struct PlatformLogSink {
+    bool logging = false;
+    std::function<void(std::string_view)> sink;
+};
+PlatformLogSink& logSink() {
+    static PlatformLogSink s;
     return s;
+}
+std::function<void(std::string_view)>& sink() {
+    return logSink().sink;
 }
 }  // namespace
 
 void setPlatformLogging(bool on) {
-    logging = on;
+    logSink().logging = on;
 }
 bool platformLogging() {
-    return logging;
+    return logSink().logging;
 }
 void setPlatformLogSink(std::function<void(std::string_view)> s) {
     sink() = std::move(s);
 }
 
 void platformNote(std::string_view line) {
-    if (!logging) return;
+    if (!logSink().logging) return;
     if (sink()) {
         sink()(line);
     } else {
