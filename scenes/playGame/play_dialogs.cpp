@@ -12,6 +12,7 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
+#include "app/scene_change.h"
 #include "app/session.h"
 #include "app/sounds.h"
 #include "data/capital_list.h"
@@ -77,11 +78,11 @@ void PlayGame::pressOfferButton() {
 }
 
 void PlayGame::goToMainMenu(int timeMs) {
-    leaveTo("mainMenu", SceneEffect::FromLeft, timeMs, std::nullopt);
+    leaveTo(sceneMainMenu, SceneEffect::FromLeft, timeMs, std::nullopt);
 }
 
 void PlayGame::restartThroughBounce(SceneEffect effect, int timeMs) {
-    leaveTo("restartGame", effect, timeMs, std::nullopt);
+    leaveTo(sceneRestartGame, effect, timeMs, std::nullopt);
 }
 
 void PlayGame::leaveTo(const char* scene, SceneEffect effect, int timeMs,
@@ -242,7 +243,7 @@ void PlayGame::openSingleResult() {
     if (whoWins_ == inHuntingModeCheckResultPlayerWin) {
         dialogFirstButton_ = dialogButton(std::string(tr("Next Match")), 0, 40, [this](Button&) {
             session().sounds.playSelectItemSound();
-            leaveTo("gameSites", SceneEffect::CrossFade, 200, winnerPlayer);
+            leaveTo(sceneGameSites, SceneEffect::CrossFade, 200, winnerPlayer);
         });
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 40, [this](Button&) {
@@ -320,7 +321,7 @@ void PlayGame::turnIntoMatchResult() {
         dialogFirstButton_ =
             dialogButton(std::string(tr("Next Match")), 0, 0, [this, winner](Button&) {
                 session().sounds.playSelectItemSound();
-                leaveTo("gameSites", SceneEffect::CrossFade, 400, winner);
+                leaveTo(sceneGameSites, SceneEffect::CrossFade, 400, winner);
             });
     } else {
         dialogFirstButton_ = dialogButton(std::string(tr("Play Again")), 0, 0, [this](Button&) {
