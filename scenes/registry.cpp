@@ -1,15 +1,16 @@
-// The list of scene registrations, filled before main runs.
+// The list of the game's scenes.
 #include "scenes/registry.h"
 
 namespace hb {
 
-std::vector<SceneRegistration>& sceneRegistrations() {
-    static std::vector<SceneRegistration> registrations;
-    return registrations;
-}
-
 void registerAllScenes(Platform& platform, Session& session) {
-    for (SceneRegistration registration : sceneRegistrations()) registration(platform, session);
+    using SceneRegistration = void (*)(Platform&, Session&);
+    static constexpr SceneRegistration registrations[] = {
+        registerGameSites,   registerLeaderboards,           registerMainMenu,
+        registerMoreGames,   registerOrientationInstruction, registerPlayGame,
+        registerRestartGame, registerSettingScaleMode,       registerSettings,
+    };
+    for (SceneRegistration registration : registrations) registration(platform, session);
 }
 
 }  // namespace hb

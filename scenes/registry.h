@@ -1,26 +1,21 @@
-// The game's scenes register themselves here, one registration per scene folder.
+// The game's scenes, one registration per scene folder, and the one list of them.
 #pragma once
-
-#include <vector>
 
 namespace hb {
 
 class Platform;
 class Session;
 
-using SceneRegistration = void (*)(Platform& platform, Session& session);
-
-std::vector<SceneRegistration>& sceneRegistrations();
-
-// At namespace scope in a scene's source:
-//   static hb::RegisterScenes registration([](hb::Platform& p, hb::Session& s) {
-//       hb::registerGameScene<MainMenu>(p, s, hb::SceneId::mainMenu);
-//   });
-struct RegisterScenes {
-    explicit RegisterScenes(SceneRegistration registration) {
-        sceneRegistrations().push_back(registration);
-    }
-};
+// Each registers its scene with the platform's scene manager, built with the session.
+void registerGameSites(Platform& platform, Session& session);
+void registerLeaderboards(Platform& platform, Session& session);
+void registerMainMenu(Platform& platform, Session& session);
+void registerMoreGames(Platform& platform, Session& session);
+void registerOrientationInstruction(Platform& platform, Session& session);
+void registerPlayGame(Platform& platform, Session& session);
+void registerRestartGame(Platform& platform, Session& session);
+void registerSettingScaleMode(Platform& platform, Session& session);
+void registerSettings(Platform& platform, Session& session);
 
 // Registers every scene of the game with the platform's scene manager, built with the session.
 void registerAllScenes(Platform& platform, Session& session);

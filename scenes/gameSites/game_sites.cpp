@@ -325,9 +325,9 @@ class GameSites final : public GameScene {
     float lastX_ = 0;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<GameSites>(p, s, SceneId::gameSites);
-});
-
 }  // namespace
+
+void registerGameSites(Platform& p, Session& s) {
+    registerGameScene<GameSites>(p, s, SceneId::gameSites);
+}
 }  // namespace hb

@@ -113,9 +113,9 @@ class LeaderboardsOverlay final : public GameScene {
     bool closing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<LeaderboardsOverlay>(p, s, SceneId::leaderboards);
-});
-
 }  // namespace
+
+void registerLeaderboards(Platform& p, Session& s) {
+    registerGameScene<LeaderboardsOverlay>(p, s, SceneId::leaderboards);
+}
 }  // namespace hb

@@ -328,9 +328,9 @@ class MainMenu final : public GameScene {
     bool bouncing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<MainMenu>(p, s, SceneId::mainMenu);
-});
-
 }  // namespace
+
+void registerMainMenu(Platform& p, Session& s) {
+    registerGameScene<MainMenu>(p, s, SceneId::mainMenu);
+}
 }  // namespace hb

@@ -178,10 +178,10 @@ class MoreGames final : public GameScene {
     bool shown_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<MoreGames>(p, s, SceneId::moreGames);
-});
-
 }  // namespace
+
+void registerMoreGames(Platform& p, Session& s) {
+    registerGameScene<MoreGames>(p, s, SceneId::moreGames);
+}
 
 }  // namespace hb

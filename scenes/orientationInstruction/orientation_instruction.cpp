@@ -71,9 +71,9 @@ class OrientationInstruction final : public GameScene {
     bool closing_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<OrientationInstruction>(p, s, SceneId::orientationInstruction);
-});
-
 }  // namespace
+
+void registerOrientationInstruction(Platform& p, Session& s) {
+    registerGameScene<OrientationInstruction>(p, s, SceneId::orientationInstruction);
+}
 }  // namespace hb

@@ -549,8 +549,4 @@ void registerPlayGame(Platform& platform, Session& session) {
     addPlayScriptCommands(platform.scriptCommands(), session);
 }
 
-static RegisterScenes registration([](Platform& platform, Session& session) {
-    registerPlayGame(platform, session);
-});
-
 }  // namespace hb

@@ -42,9 +42,9 @@ class RestartGame final : public GameScene {
     SceneParams pending_;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<RestartGame>(p, s, SceneId::restartGame);
-});
-
 }  // namespace
+
+void registerRestartGame(Platform& p, Session& s) {
+    registerGameScene<RestartGame>(p, s, SceneId::restartGame);
+}
 }  // namespace hb

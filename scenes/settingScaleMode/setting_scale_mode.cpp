@@ -255,9 +255,9 @@ class SettingScaleMode final : public GameScene {
     bool decided_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<SettingScaleMode>(p, s, SceneId::settingScaleMode);
-});
-
 }  // namespace
+
+void registerSettingScaleMode(Platform& p, Session& s) {
+    registerGameScene<SettingScaleMode>(p, s, SceneId::settingScaleMode);
+}
 }  // namespace hb

@@ -444,9 +444,9 @@ class SettingsScene final : public GameScene {
     bool shown_ = false;
 };
 
-static RegisterScenes registration([](Platform& p, Session& s) {
-    registerGameScene<SettingsScene>(p, s, SceneId::settings);
-});
-
 }  // namespace
+
+void registerSettings(Platform& p, Session& s) {
+    registerGameScene<SettingsScene>(p, s, SceneId::settings);
+}
 }  // namespace hb
