@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "platform/button.h"
 #include "platform/platform.h"
 #include "platform/text_layout.h"

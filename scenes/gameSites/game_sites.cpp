@@ -5,10 +5,9 @@
 
 #include "app/documents.h"
 #include "app/match_file.h"
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
 #include "app/settings.h"
-#include "app/sounds.h"
 #include "campaign/campaign.h"
 #include "data/capital_list.h"
 #include "data/translations.h"

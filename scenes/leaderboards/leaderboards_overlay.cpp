@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_change.h"
-#include "app/session.h"
-#include "app/sounds.h"
-#include "app/startup.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
+#include "app/platform/startup.h"
 #include "scenes/common/ui.h"
 #include "scenes/registry.h"
 

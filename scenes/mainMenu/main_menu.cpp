@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/debug_log.h"
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
+#include "app/platform/startup.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
-#include "app/startup.h"
 #include "scenes/common/ui.h"
 #include "scenes/mainMenu/crown_row.h"
 #include "scenes/registry.h"

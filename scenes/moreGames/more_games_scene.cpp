@@ -7,9 +7,9 @@
 
 #include "app/debug_log.h"
 #include "app/more_games.h"
-#include "app/scene_change.h"
-#include "app/session.h"
-#include "app/sounds.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "data/translations.h"
 #include "scenes/common/ui.h"
 #include "scenes/registry.h"

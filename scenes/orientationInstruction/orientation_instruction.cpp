@@ -1,10 +1,10 @@
 // The orientation instruction: a modal overlay over the main menu on the first visit, closed by
 // a tap on its panel or its close icon, or by the back key once it has fully appeared.
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
 #include "scenes/common/ui.h"
 #include "scenes/registry.h"
 

@@ -12,9 +12,9 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
-#include "app/scene_change.h"
-#include "app/session.h"
-#include "app/sounds.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "data/capital_list.h"
 #include "data/translations.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/match_file.h"
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "opponent/computer_side.h"
 #include "platform/button.h"
 #include "platform/focus.h"

@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "app/documents.h"
-#include "app/scene_change.h"
+#include "app/platform/scene_change.h"
 #include "data/capital_list.h"
 #include "opponent/selfplay.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // The bounce scene: it builds nothing, removes the scene that came to it and, 200 ms later,
 // enters that scene again so that it is built from scratch.
 #include "app/debug_log.h"
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
 #include "scenes/registry.h"
 
 namespace hb {

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "app/documents.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "app/scale_mode.h"
-#include "app/scene_change.h"
-#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
 #include "scenes/common/ui.h"
 #include "scenes/registry.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
 #include "data/translations.h"
 #include "rules/random.h"
 #include "scenes/common/ui.h"

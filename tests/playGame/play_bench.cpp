@@ -11,11 +11,11 @@
 
 #include "scenes/playGame/play_game.h"
 
-#include "app/scene_change.h"
-#include "app/session.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
 

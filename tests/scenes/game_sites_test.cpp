@@ -2,7 +2,7 @@
 // step animation after a match, "Challenge Again", the back key and turning the device.
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "app/settings.h"
 #include "data/capital_list.h"
 #include "scenes/gameSites/city_layout.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/more_games.h"
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "scenes/mainMenu/crown_row.h"

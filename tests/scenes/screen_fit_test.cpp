@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/session.h"
 #include "app/scale_mode.h"
-#include "app/session.h"
 #include "app/settings.h"
 #include "data/capital_list.h"
 #include "data/translations.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/documents.h"
+#include "app/platform/session.h"
 #include "app/scale_mode.h"
-#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "tests/app/temp_folder.h"

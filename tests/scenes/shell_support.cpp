@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "app/documents.h"
-#include "app/script_commands.h"
-#include "app/sounds.h"
-#include "app/startup.h"
+#include "app/platform/script_commands.h"
+#include "app/platform/sounds.h"
+#include "app/platform/startup.h"
 #include "platform/script.h"
 #include "platform/text_layout.h"
 #include "scenes/registry.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/debug_log.h"
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "platform/platform.h"
 
 namespace hb::test {

@@ -4,10 +4,10 @@
 
 #include "app/documents.h"
 #include "app/game_service.h"
-#include "app/session.h"
+#include "app/platform/session.h"
+#include "app/platform/startup.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/startup.h"
 #include "data/translations.h"
 #include "tests/app/temp_folder.h"
 #include "tests/scenes/shell_support.h"

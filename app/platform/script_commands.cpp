@@ -1,9 +1,9 @@
 // Script commands over the settings record and the overlay.
-#include "app/script_commands.h"
+#include "app/platform/script_commands.h"
 
 #include <string>
 
-#include "app/session.h"
+#include "app/platform/session.h"
 #include "app/settings.h"
 #include "platform/platform.h"
 #include "platform/script.h"

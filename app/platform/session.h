@@ -10,9 +10,9 @@
 
 #include "app/game_service.h"
 #include "app/leaderboards.h"
+#include "app/platform/sounds.h"
 #include "app/session_state.h"
 #include "app/settings.h"
-#include "app/sounds.h"
 #include "data/translations.h"
 #include "platform/platform.h"
 

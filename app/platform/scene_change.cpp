@@ -1,5 +1,5 @@
 // Scene changes with "from", arrival, the bounce through restartGame and orientation changes.
-#include "app/scene_change.h"
+#include "app/platform/scene_change.h"
 
 #include "app/debug_log.h"
 

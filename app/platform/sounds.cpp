@@ -1,5 +1,5 @@
 // The five sounds on their channels, played only while musicOn of the settings record is set.
-#include "app/sounds.h"
+#include "app/platform/sounds.h"
 
 #include "app/settings.h"
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 // Start-up: the global state, the seed, the language, the splash with its progress bar and the
 // chain of steps on one-shot timers that ends in the main menu.
-#include "app/startup.h"
+#include "app/platform/startup.h"
 
 #include <memory>
 #include <string>
@@ -9,12 +9,12 @@
 #include "app/device.h"
 #include "app/documents.h"
 #include "app/language_choice.h"
+#include "app/platform/scene_change.h"
+#include "app/platform/session.h"
+#include "app/platform/sounds.h"
 #include "app/scale_mode.h"
-#include "app/scene_change.h"
-#include "app/session.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/sounds.h"
 #include "data/translations.h"
 #include "rules/random.h"
 
