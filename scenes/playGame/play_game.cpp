@@ -498,7 +498,8 @@ void PlayGame::layoutPlayScene(bool replaceInfoPanels) {
     boardImage_->name.clear();
     boardImage_ = boardImages_[shown];
     boardImage_->name = "boardImage";
-    geometry_ = boardGeometry(m.centerX, m.centerY, portrait, piecesType_);
+    // At creation the geometry was computed before the board was built; a turn computes it anew.
+    if (replaceInfoPanels) geometry_ = boardGeometry(m.centerX, m.centerY, portrait, piecesType_);
 
     const Vec2 boardAt = boardImagePosition(geometry_, boardType_);
     boardImage_->setPosition(boardAt.x, boardAt.y);
