@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace hb {
 
@@ -32,15 +31,6 @@ inline constexpr const char* sceneNames[] = {
 
 constexpr const char* sceneName(SceneId id) {
     return sceneNames[static_cast<int>(id)];
-}
-
-// The id of a scene name; SceneId::none for a name that is no scene's.
-constexpr SceneId sceneIdFromName(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(SceneId::settingAccount); ++i) {
-        const auto id = static_cast<SceneId>(i);
-        if (name == sceneName(id)) return id;
-    }
-    return SceneId::none;
 }
 
 }  // namespace hb

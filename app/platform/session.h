@@ -1,7 +1,8 @@
-// The game's state while it runs, in one object owned by start-up, and the scenes that reach it.
+// The game's state while it runs, in one object, and the scenes that reach it.
 //
-// A scene of the game is a GameScene: it reaches its session as it reaches the display, through
-// session(). Each platform has its own session, so tests build a fresh one for every game.
+// The program's start makes the session (main, for as long as the platform runs; a test, one for
+// each game) and hands it to start-up, the scenes and the script commands. A scene of the game is
+// a GameScene: it reaches its session as it reaches the display, through session().
 #pragma once
 
 #include <memory>
