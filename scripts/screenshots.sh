@@ -39,4 +39,10 @@ mkdir -p "$work/keyboard/docs"
     "$game" --headless --assets "$work/assets" --documents "$work/keyboard/docs" --lang en \
         --screen 480x320 --script "$root/tests/scripts/play_keyboard.hbs")
 cp "$work/keyboard"/keyboard-*.png "$out/en/"
+# 256 colours keep the folder small (about a tenth of the size) and look the same at this size.
+if command -v pngquant >/dev/null; then
+    pngquant --force --ext .png --quality 85-100 --speed 1 "$out"/*/*.png
+else
+    echo "pngquant is not installed (apt-get install pngquant): the pictures stay full colour" >&2
+fi
 ls "$out"/*
