@@ -23,7 +23,8 @@ flags=(-std=c++20 -O1 -g -I. -I"$out/generated" -Wall -Wextra -Werror -fno-omit-
 sdl_packages=(sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig)
 
 app=(app/debug_log.cpp app/documents.cpp app/settings.cpp app/settings_file.cpp
-     app/scale_mode.cpp app/game_service.cpp app/window_file.cpp)
+     app/scale_mode.cpp app/game_service.cpp app/window_file.cpp app/more_games.cpp
+     app/session_state.cpp)
 platform=(platform/*.cpp platform/headless/*.cpp platform/sdl/*.cpp)
 match=(rules/*.cpp opponent/*.cpp app/match_file.cpp)
 targets=(tests/fuzz/settings_fuzz.cpp tests/fuzz/documents_fuzz.cpp tests/fuzz/match_fuzz.cpp
