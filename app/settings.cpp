@@ -77,7 +77,8 @@ const SettingsField* findSettingsField(std::string_view name) {
     return nullptr;
 }
 
-bool assignSettingsField(GameSettings& s, std::string_view assignment, std::string& error) {
+bool parseSettingsAssignment(std::string_view assignment, SettingsAssignment& out,
+                             std::string& error) {
     const size_t eq = assignment.find('=');
     if (eq == std::string_view::npos) {
         error = "expected FIELD=VALUE, got \"" + std::string(assignment) + "\"";
@@ -100,7 +101,7 @@ bool assignSettingsField(GameSettings& s, std::string_view assignment, std::stri
                     std::string(value) + "\"";
             return false;
         }
-        s.*f->flag = value == "true";
+        out = {f, value == "true" ? 1 : 0};
         return true;
     }
     int n = 0;
@@ -114,7 +115,22 @@ bool assignSettingsField(GameSettings& s, std::string_view assignment, std::stri
         error += ", got \"" + std::string(value) + "\"";
         return false;
     }
-    s.*f->number = n;
+    out = {f, n};
+    return true;
+}
+
+void applySettingsAssignment(GameSettings& s, const SettingsAssignment& a) {
+    if (a.field->type == SettingsFieldType::boolean) {
+        s.*a.field->flag = a.value != 0;
+    } else {
+        s.*a.field->number = a.value;
+    }
+}
+
+bool assignSettingsField(GameSettings& s, std::string_view assignment, std::string& error) {
+    SettingsAssignment a;
+    if (!parseSettingsAssignment(assignment, a, error)) return false;
+    applySettingsAssignment(s, a);
     return true;
 }
 

@@ -94,9 +94,19 @@ extern const SettingsField settingsFields[settingsFieldCount];
 
 const SettingsField* findSettingsField(std::string_view name);
 
-// Applies one "field=value" assignment (integers, true or false) to a stored field other than
-// version and deviceId. False with a message naming the fault, and the record unchanged, when the
-// field is unknown or the value does not fit it.
+// One "field=value" assignment as read: the field and the value it takes (1 or 0 for a flag).
+struct SettingsAssignment {
+    const SettingsField* field = nullptr;
+    int value = 0;
+};
+
+// Reads one "field=value" assignment (integers, true or false) to a stored field other than
+// version and deviceId. False with a message naming the fault when the field is unknown or the
+// value does not fit it.
+bool parseSettingsAssignment(std::string_view assignment, SettingsAssignment& out,
+                             std::string& error);
+void applySettingsAssignment(GameSettings& s, const SettingsAssignment& a);
+// Both: false with the message, and the record unchanged, when the assignment does not read.
 bool assignSettingsField(GameSettings& s, std::string_view assignment, std::string& error);
 
 // The record as one JSON object with the field names, for the engine and for logs.

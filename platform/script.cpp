@@ -6,12 +6,16 @@
 #include "platform/platform.h"
 #include "platform/text_layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace hb {
 
@@ -43,11 +47,12 @@ std::string wantArgs(const ScriptLine& l, std::size_t lo, std::size_t hi) {
     return "";
 }
 
-std::string checkNumbers(const ScriptLine& l, std::size_t lo, std::size_t hi) {
-    if (auto e = wantArgs(l, lo, hi); !e.empty()) return e;
-    for (const auto& a : l.args) {
-        float v;
-        if (!parseScriptNumber(a, v)) return "\"" + a + "\" is not a number";
+// The arguments as numbers, `lo` to N of them, into the front of `out`.
+template <std::size_t N>
+std::string readNumbers(const ScriptLine& l, std::size_t lo, std::array<float, N>& out) {
+    if (auto e = wantArgs(l, lo, N); !e.empty()) return e;
+    for (std::size_t i = 0; i < l.args.size(); ++i) {
+        if (!parseScriptNumber(l.args[i], out[i])) return "\"" + l.args[i] + "\" is not a number";
     }
     return "";
 }
@@ -85,186 +90,205 @@ std::optional<Vec2> pressPoint(Platform& p, const std::string& text) {
     return t->contentBounds().centre();
 }
 
+// What `expect` looks at.
+enum class ExpectKind { scene, text, sound, focus, hover };
+
+struct Expectation {
+    ExpectKind kind = ExpectKind::scene;
+    std::string value;
+};
+
+constexpr std::pair<std::string_view, ExpectKind> expectKinds[] = {
+    {"scene", ExpectKind::scene}, {"text", ExpectKind::text},   {"sound", ExpectKind::sound},
+    {"focus", ExpectKind::focus}, {"hover", ExpectKind::hover},
+};
+
+std::string parseExpectation(const ScriptLine& l, Expectation& out) {
+    for (const auto& [word, kind] : expectKinds) {
+        if (l.args.empty() || l.args[0] != word) continue;
+        if (l.args.size() < 2) return "expect " + l.args[0] + " needs a value";
+        out.kind = kind;
+        out.value = trim(l.rest.substr(l.args[0].size()));
+        return "";
+    }
+    return "expects scene, text, sound, focus or hover";
+}
+
+std::string checkExpectation(ScriptContext& ctx, const Expectation& e) {
+    const std::string& value = e.value;
+    switch (e.kind) {
+        case ExpectKind::scene: {
+            const std::string now = ctx.platform.scriptCommands().currentSceneName(ctx.platform);
+            if (now == value) return "";
+            return "expected scene " + value + ", found " +
+                   (now.empty() ? std::string("none") : now);
+        }
+        case ExpectKind::focus: {
+            const Focus& f = ctx.platform.focus();
+            const std::string now = f.focused() != nullptr && f.ringShown()
+                                        ? Focus::describe(*f.focused())
+                                        : std::string("none");
+            if (now == value) return "";
+            return "expected the focus on " + value + ", found " + now;
+        }
+        case ExpectKind::hover: {
+            const DisplayObject* h = ctx.platform.focus().hovered();
+            const std::string now = h != nullptr ? Focus::describe(*h) : "none";
+            if (now == value) return "";
+            return "expected the pointer over " + value + ", found " + now;
+        }
+        case ExpectKind::text:
+            if (!visibleTexts(ctx.platform, value).empty()) return "";
+            return "no visible text shows \"" + value + "\"";
+        case ExpectKind::sound: {
+            const auto& h = ctx.platform.sound().history();
+            bool found = false;
+            for (std::size_t i = ctx.soundMark; i < h.size(); ++i) {
+                if (h[i].file == value) found = true;
+            }
+            if (!found) return "the sound " + value + " was not played";
+            ctx.soundMark = h.size();
+            return "";
+        }
+    }
+    return "";
+}
+
 void addBuiltins(ScriptCommands& c) {
-    c.add({"wait", "wait MS",
-           [](const ScriptLine& l) {
-               if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
-               int ms;
-               if (!parseScriptInt(l.args[0], ms) || ms < 0) {
-                   return "\"" + l.args[0] + "\" is not a time in ms";
-               }
-               return std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               int ms = 0;
-               parseScriptInt(l.args[0], ms);
-               ctx.platform.advance(ms);
-               return std::string();
-           }});
-    c.add({"tap", "tap X Y", [](const ScriptLine& l) { return checkNumbers(l, 2, 2); },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               float x = 0, y = 0;
-               parseScriptNumber(l.args[0], x);
-               parseScriptNumber(l.args[1], y);
-               ctx.platform.tap(x, y);
-               return std::string();
-           }});
-    c.add({"press", "press TEXT",
-           [](const ScriptLine& l) {
-               return l.rest.empty() ? std::string("needs the text to press") : std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               const auto at = pressPoint(ctx.platform, l.rest);
-               if (!at) return "no visible button or text shows \"" + l.rest + "\"";
-               ctx.platform.tap(at->x, at->y);
-               return std::string();
-           }});
-    c.addLocator("press", [](Platform& p, const std::vector<std::string>& args) {
-        std::string text;
-        for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
-        return pressPoint(p, text);
-    });
-    c.add({"drag", "drag X1 Y1 X2 Y2 [MS]",
-           [](const ScriptLine& l) {
-               if (auto e = checkNumbers(l, 4, 5); !e.empty()) return e;
-               float ms = 0;
-               if (l.args.size() == 5 && (!parseScriptNumber(l.args[4], ms) || ms < 0)) {
-                   return std::string("the time must not be negative");
-               }
-               return std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               float v[5] = {0, 0, 0, 0, 300};
-               for (std::size_t i = 0; i < l.args.size(); ++i) parseScriptNumber(l.args[i], v[i]);
-               Platform& p = ctx.platform;
-               const int ms = static_cast<int>(std::lround(v[4]));
-               const double frameMs = static_cast<double>(p.frameIntervalUs()) / 1000.0;
-               const int steps = std::max(1, static_cast<int>(std::lround(ms / frameMs)));
-               p.touch(TouchPhase::Began, v[0], v[1]);
-               int done = 0;
-               for (int i = 1; i <= steps; ++i) {
-                   const int until = static_cast<int>(std::lround(1.0 * ms * i / steps));
-                   p.advance(until - done);
-                   done = until;
-                   const float f = static_cast<float>(i) / steps;
-                   p.touch(TouchPhase::Moved, v[0] + (v[2] - v[0]) * f, v[1] + (v[3] - v[1]) * f);
-               }
-               p.touch(TouchPhase::Ended, v[2], v[3]);
-               return std::string();
-           }});
-    c.add({"key", "key back|tab|left|right|up|down|enter|space",
-           [](const ScriptLine& l) {
-               if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
-               if (keys::isNamed(l.args[0])) return std::string();
-               std::string names;
-               for (std::string_view k : keys::all) {
-                   names += names.empty() ? "" : ", ";
-                   names += k;
-               }
-               return "\"" + l.args[0] + "\" is not one of " + names;
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               ctx.platform.key(l.args[0], KeyPhase::Down);
-               ctx.platform.key(l.args[0], KeyPhase::Up);
-               return std::string();
-           }});
-    c.add({"pointer", "pointer X Y | pointer none",
-           [](const ScriptLine& l) {
-               if (l.args.size() == 1 && l.args[0] == "none") return std::string();
-               return checkNumbers(l, 2, 2);
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               if (l.args.size() == 1) {
-                   ctx.platform.pointerLeft();
-                   return std::string();
-               }
-               float x = 0, y = 0;
-               parseScriptNumber(l.args[0], x);
-               parseScriptNumber(l.args[1], y);
-               ctx.platform.pointer(x, y);
-               return std::string();
-           }});
-    c.add({"wheel", "wheel X Y NOTCHES", [](const ScriptLine& l) { return checkNumbers(l, 3, 3); },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               float v[3] = {0, 0, 0};
-               for (std::size_t i = 0; i < 3; ++i) parseScriptNumber(l.args[i], v[i]);
-               ctx.platform.wheel(v[0], v[1], 0, v[2]);
-               return std::string();
-           }});
-    c.add({"orientation", "orientation NAME",
-           [](const ScriptLine& l) {
-               if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
-               if (!orientationFromName(l.args[0])) {
-                   return "\"" + l.args[0] +
-                          "\" is not one of portrait, portraitUpsideDown, landscapeLeft, "
-                          "landscapeRight, faceUp, faceDown";
-               }
-               return std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               ctx.platform.turnDevice(*orientationFromName(l.args[0]));
-               return std::string();
-           }});
-    c.add({"shot", "shot FILE.png",  // asset-check: not loaded
-           [](const ScriptLine& l) {
-               const std::string& f = l.rest;
-               if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0) {
-                   return std::string(
-                       "needs a file name ending in .png");  // asset-check: not loaded
-               }
-               return std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               std::string error;
-               if (!ctx.platform.screenshot(l.rest, error)) return "screenshot failed: " + error;
-               return std::string();
-           }});
-    c.add({"expect",
-           "expect scene NAME | expect text TEXT | expect sound FILE | expect focus NAME | "
-           "expect hover NAME",
-           [](const ScriptLine& l) {
-               if (l.args.empty() ||
-                   (l.args[0] != "scene" && l.args[0] != "text" && l.args[0] != "sound" &&
-                    l.args[0] != "focus" && l.args[0] != "hover")) {
-                   return std::string("expects scene, text, sound, focus or hover");
-               }
-               if (l.args.size() < 2) return "expect " + l.args[0] + " needs a value";
-               return std::string();
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               const std::string value = trim(l.rest.substr(l.args[0].size()));
-               if (l.args[0] == "scene") {
-                   const std::string now =
-                       ctx.platform.scriptCommands().currentSceneName(ctx.platform);
-                   if (now != value) {
-                       return "expected scene " + value + ", found " +
-                              (now.empty() ? std::string("none") : now);
-                   }
-               } else if (l.args[0] == "focus") {
-                   const Focus& f = ctx.platform.focus();
-                   const std::string now = f.focused() != nullptr && f.ringShown()
-                                               ? Focus::describe(*f.focused())
-                                               : std::string("none");
-                   if (now != value) return "expected the focus on " + value + ", found " + now;
-               } else if (l.args[0] == "hover") {
-                   const DisplayObject* h = ctx.platform.focus().hovered();
-                   const std::string now = h != nullptr ? Focus::describe(*h) : "none";
-                   if (now != value) return "expected the pointer over " + value + ", found " + now;
-               } else if (l.args[0] == "text") {
-                   if (visibleTexts(ctx.platform, value).empty()) {
-                       return "no visible text shows \"" + value + "\"";
-                   }
-               } else {
-                   const auto& h = ctx.platform.sound().history();
-                   bool found = false;
-                   for (std::size_t i = ctx.soundMark; i < h.size(); ++i) {
-                       if (h[i].file == value) found = true;
-                   }
-                   if (!found) return "the sound " + value + " was not played";
-                   ctx.soundMark = h.size();
-               }
-               return std::string();
-           }});
+    c.add(scriptCommand<int>(
+        "wait", "wait MS",
+        [](const ScriptLine& l, int& ms) {
+            if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
+            if (!parseScriptInt(l.args[0], ms) || ms < 0) {
+                return "\"" + l.args[0] + "\" is not a time in ms";
+            }
+            return std::string();
+        },
+        [](ScriptContext& ctx, int ms) {
+            ctx.platform.advance(ms);
+            return std::string();
+        }));
+    c.add(scriptCommand<std::array<float, 2>>(
+        "tap", "tap X Y",
+        [](const ScriptLine& l, std::array<float, 2>& v) { return readNumbers(l, 2, v); },
+        [](ScriptContext& ctx, const std::array<float, 2>& v) {
+            ctx.platform.tap(v[0], v[1]);
+            return std::string();
+        }));
+    c.add(scriptTapCommand<std::string>(
+        "press", "press TEXT",
+        [](const ScriptLine& l, std::string& text) {
+            text = l.rest;
+            return text.empty() ? std::string("needs the text to press") : std::string();
+        },
+        pressPoint,
+        [](const std::string& text) {
+            return "no visible button or text shows \"" + text + "\"";
+        }));
+    c.add(scriptCommand<std::array<float, 5>>(
+        "drag", "drag X1 Y1 X2 Y2 [MS]",
+        [](const ScriptLine& l, std::array<float, 5>& v) {
+            v[4] = 300;
+            if (auto e = readNumbers(l, 4, v); !e.empty()) return e;
+            if (v[4] < 0) return std::string("the time must not be negative");
+            return std::string();
+        },
+        [](ScriptContext& ctx, const std::array<float, 5>& v) {
+            Platform& p = ctx.platform;
+            const int ms = static_cast<int>(std::lround(v[4]));
+            const double frameMs = static_cast<double>(p.frameIntervalUs()) / 1000.0;
+            const int steps = std::max(1, static_cast<int>(std::lround(ms / frameMs)));
+            p.touch(TouchPhase::Began, v[0], v[1]);
+            int done = 0;
+            for (int i = 1; i <= steps; ++i) {
+                const int until = static_cast<int>(std::lround(1.0 * ms * i / steps));
+                p.advance(until - done);
+                done = until;
+                const float f = static_cast<float>(i) / steps;
+                p.touch(TouchPhase::Moved, v[0] + (v[2] - v[0]) * f, v[1] + (v[3] - v[1]) * f);
+            }
+            p.touch(TouchPhase::Ended, v[2], v[3]);
+            return std::string();
+        }));
+    c.add(scriptCommand<std::string>(
+        "key", "key back|tab|left|right|up|down|enter|space",
+        [](const ScriptLine& l, std::string& key) {
+            if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
+            key = l.args[0];
+            if (keys::isNamed(key)) return std::string();
+            std::string names;
+            for (std::string_view k : keys::all) {
+                names += names.empty() ? "" : ", ";
+                names += k;
+            }
+            return "\"" + key + "\" is not one of " + names;
+        },
+        [](ScriptContext& ctx, const std::string& key) {
+            ctx.platform.key(key, KeyPhase::Down);
+            ctx.platform.key(key, KeyPhase::Up);
+            return std::string();
+        }));
+    // Nothing: the pointer leaves the screen.
+    c.add(scriptCommand<std::optional<Vec2>>(
+        "pointer", "pointer X Y | pointer none",
+        [](const ScriptLine& l, std::optional<Vec2>& at) {
+            if (l.args.size() == 1 && l.args[0] == "none") return std::string();
+            std::array<float, 2> v{};
+            if (auto e = readNumbers(l, 2, v); !e.empty()) return e;
+            at = Vec2{v[0], v[1]};
+            return std::string();
+        },
+        [](ScriptContext& ctx, const std::optional<Vec2>& at) {
+            if (at) {
+                ctx.platform.pointer(at->x, at->y);
+            } else {
+                ctx.platform.pointerLeft();
+            }
+            return std::string();
+        }));
+    c.add(scriptCommand<std::array<float, 3>>(
+        "wheel", "wheel X Y NOTCHES",
+        [](const ScriptLine& l, std::array<float, 3>& v) { return readNumbers(l, 3, v); },
+        [](ScriptContext& ctx, const std::array<float, 3>& v) {
+            ctx.platform.wheel(v[0], v[1], 0, v[2]);
+            return std::string();
+        }));
+    c.add(scriptCommand<DeviceOrientation>(
+        "orientation", "orientation NAME",
+        [](const ScriptLine& l, DeviceOrientation& o) {
+            if (auto e = wantArgs(l, 1, 1); !e.empty()) return e;
+            const std::optional<DeviceOrientation> named = orientationFromName(l.args[0]);
+            if (!named) {
+                return "\"" + l.args[0] +
+                       "\" is not one of portrait, portraitUpsideDown, landscapeLeft, "
+                       "landscapeRight, faceUp, faceDown";
+            }
+            o = *named;
+            return std::string();
+        },
+        [](ScriptContext& ctx, DeviceOrientation o) {
+            ctx.platform.turnDevice(o);
+            return std::string();
+        }));
+    c.add(scriptCommand<std::string>(
+        "shot", "shot FILE.png",  // asset-check: not loaded
+        [](const ScriptLine& l, std::string& file) {
+            file = l.rest;
+            if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+                return std::string("needs a file name ending in .png");  // asset-check: not loaded
+            }
+            return std::string();
+        },
+        [](ScriptContext& ctx, const std::string& file) {
+            std::string error;
+            if (!ctx.platform.screenshot(file, error)) return "screenshot failed: " + error;
+            return std::string();
+        }));
+    c.add(scriptCommand<Expectation>(
+        "expect",
+        "expect scene NAME | expect text TEXT | expect sound FILE | expect focus NAME | "
+        "expect hover NAME",
+        parseExpectation, checkExpectation));
 }
 
 }  // namespace
@@ -308,15 +332,19 @@ const ScriptCommand* ScriptCommands::find(const std::string& name) const {
     return it == commands_.end() ? nullptr : &it->second;
 }
 
-void ScriptCommands::addLocator(const std::string& command, ScriptLocator locator) {
-    locators_[command] = std::move(locator);
-}
-
 std::optional<Vec2> ScriptCommands::locate(Platform& platform, const std::string& command,
                                            const std::vector<std::string>& args) const {
-    auto it = locators_.find(command);
-    if (it == locators_.end()) return std::nullopt;
-    return it->second(platform, args);
+    const ScriptCommand* c = find(command);
+    if (c == nullptr || !c->locate) return std::nullopt;
+    ScriptLine l;
+    l.command = command;
+    l.args = args;
+    for (const std::string& a : args) l.rest += (l.rest.empty() ? "" : " ") + a;
+    return c->locate(platform, l);
+}
+
+void tapScriptPoint(Platform& platform, Vec2 at) {
+    platform.tap(at.x, at.y);
 }
 
 std::string ScriptCommands::currentSceneName(Platform& platform) const {
@@ -346,12 +374,12 @@ int parseScriptText(const ScriptCommands& commands, const std::string& text,
             err << name << ":" << number << ": unknown command \"" << l.command << "\"\n";
             return 2;
         }
-        if (c->check) {
-            if (std::string e = c->check(l); !e.empty()) {
-                err << name << ":" << number << ": " << l.command << ": " << e
-                    << " (usage: " << c->usage << ")\n";
-                return 2;
-            }
+        std::string error;
+        l.run = c->read(l, error);
+        if (!l.run) {
+            err << name << ":" << number << ": " << l.command << ": " << error
+                << " (usage: " << c->usage << ")\n";
+            return 2;
         }
         out.lines.push_back(std::move(l));
     }
@@ -383,12 +411,11 @@ int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostr
             err << program.name << ":" << l.number << ": the game ended before this line\n";
             return 1;
         }
-        const ScriptCommand* c = platform.scriptCommands().find(l.command);
-        if (c == nullptr || !c->run) {
+        if (!l.run) {  // not a line the reader made
             err << program.name << ":" << l.number << ": unknown command \"" << l.command << "\"\n";
             return 2;
         }
-        if (std::string e = c->run(ctx, l); !e.empty()) {
+        if (std::string e = l.run(ctx); !e.empty()) {
             err << program.name << ":" << l.number << ": " << e << "\n";
             return 1;
         }
@@ -417,7 +444,7 @@ std::string runScriptLine(Platform& platform, const std::string& line,
     for (const char* a : allowed) ok = ok || l.command == a;
     if (!ok) return "not a check: " + l.command;
     ScriptContext ctx{platform, program.name, 0};
-    return platform.scriptCommands().find(l.command)->run(ctx, l);
+    return l.run(ctx);
 }
 
 }  // namespace hb

@@ -25,8 +25,8 @@
 // each with the file and line on stderr; 0 when everything ran and held. A game that asks to end
 // while lines are left fails at the first line it did not run.
 //
-// The game adds its own commands with ScriptCommands::add (e.g. `tapcell R C`) and tells the
-// runner the name of its current scene with setSceneNameHook.
+// The game adds its own commands with ScriptCommands::add (e.g. `tapcell R C`, made by
+// scriptTapCommand) and tells the runner the name of its current scene with setSceneNameHook.
 #pragma once
 
 #include "platform/geometry.h"
@@ -43,32 +43,76 @@ namespace hb {
 
 class Platform;
 
-struct ScriptLine {
-    int number = 0;                 // 1-based line in the file
-    std::string command;            // the first word
-    std::vector<std::string> args;  // the words after it
-    std::string rest;               // everything after the command word, trimmed
-};
-
 struct ScriptContext {
     Platform& platform;
     std::string scriptName;
     std::size_t soundMark = 0;  // `expect sound` looks at the sounds played after this
 };
 
-// Where a command would touch for its arguments, in content units, or nothing when what it
-// looks for is not on screen.
-using ScriptLocator =
-    std::function<std::optional<Vec2>(Platform&, const std::vector<std::string>& args)>;
+// A command run on the arguments it read from its line: "" when the line ran and held,
+// otherwise why it failed.
+using ScriptStep = std::function<std::string(ScriptContext&)>;
 
+struct ScriptLine {
+    int number = 0;                 // 1-based line in the file
+    std::string command;            // the first word
+    std::vector<std::string> args;  // the words after it
+    std::string rest;               // everything after the command word, trimmed
+    // What the command made of the words when the script was read.
+    ScriptStep run;
+};
+
+// A command reads each line's arguments once, when the script is read, into its own typed form;
+// its run step takes that form. Make one with scriptCommand or scriptTapCommand.
 struct ScriptCommand {
     std::string name;
     std::string usage;  // e.g. "tapcell R C", shown with a malformed line
-    // "" when the line is well formed, otherwise what is wrong with it.
-    std::function<std::string(const ScriptLine&)> check;
-    // "" when the line ran and held, otherwise why it failed.
-    std::function<std::string(ScriptContext&, const ScriptLine&)> run;
+    // The line's step, or nothing with what is wrong with the line in `error`.
+    std::function<ScriptStep(const ScriptLine&, std::string& error)> read;
+    // For a command that touches something: where it would touch for a line, or nothing when
+    // the line is malformed or what it looks for is not on screen.
+    std::function<std::optional<Vec2>(Platform&, const ScriptLine&)> locate;
 };
+
+// A command from `parse`, which reads a line into Args ("" when the line is well formed,
+// otherwise what is wrong with it: std::string(const ScriptLine&, Args&)), and `run`, which
+// takes them ("" or why the line failed: std::string(ScriptContext&, const Args&)).
+template <class Args, class Parse, class Run>
+ScriptCommand scriptCommand(std::string name, std::string usage, Parse parse, Run run) {
+    ScriptCommand c{std::move(name), std::move(usage), nullptr, nullptr};
+    c.read = [parse, run](const ScriptLine& l, std::string& error) -> ScriptStep {
+        Args args{};
+        error = parse(l, args);
+        if (!error.empty()) return nullptr;
+        return [run, args](ScriptContext& ctx) -> std::string { return run(ctx, args); };
+    };
+    return c;
+}
+
+// A tap at a point in content units, as `tap X Y` makes it.
+void tapScriptPoint(Platform& platform, Vec2 at);
+
+// A command that taps what `locate` finds for its arguments (std::optional<Vec2>(Platform&,
+// const Args&)) and fails with what `missing` says (std::string(const Args&)) when it finds
+// nothing; the same lookup answers ScriptCommands::locate.
+template <class Args, class Parse, class Locate, class Missing>
+ScriptCommand scriptTapCommand(std::string name, std::string usage, Parse parse, Locate locate,
+                               Missing missing) {
+    ScriptCommand c =
+        scriptCommand<Args>(std::move(name), std::move(usage), parse,
+                            [locate, missing](ScriptContext& ctx, const Args& args) -> std::string {
+                                const std::optional<Vec2> at = locate(ctx.platform, args);
+                                if (!at) return missing(args);
+                                tapScriptPoint(ctx.platform, *at);
+                                return "";
+                            });
+    c.locate = [parse, locate](Platform& p, const ScriptLine& l) -> std::optional<Vec2> {
+        Args args{};
+        if (!parse(l, args).empty()) return std::nullopt;
+        return locate(p, args);
+    };
+    return c;
+}
 
 class ScriptCommands {
   public:
@@ -76,9 +120,8 @@ class ScriptCommands {
     // Adds a command, or replaces the one of the same name.
     void add(ScriptCommand command);
     const ScriptCommand* find(const std::string& name) const;
-    // The lookups of the commands that touch something ("press", "tapobject", "tapcell"), so
-    // that a test in a browser finds things exactly as the scripts do.
-    void addLocator(const std::string& command, ScriptLocator locator);
+    // Where a command that touches something ("press", "tapobject", "tapcell") would touch for
+    // the words `args`, so that a test in a browser finds things exactly as the scripts do.
     std::optional<Vec2> locate(Platform& platform, const std::string& command,
                                const std::vector<std::string>& args) const;
     // What `expect scene` compares with; by default the scene manager's current scene.
@@ -87,7 +130,6 @@ class ScriptCommands {
 
   private:
     std::map<std::string, ScriptCommand> commands_;
-    std::map<std::string, ScriptLocator> locators_;
     std::function<std::string()> sceneName_;
 };
 
@@ -99,13 +141,15 @@ struct ScriptProgram {
 // No script comes near this; a longer file (or an endless device) is refused unread.
 constexpr std::size_t maxScriptBytes = std::size_t{1} << 20;
 
-// Reads and checks a script. Returns 0 with the program filled in, or 2 after naming the
-// malformed line (or the unreadable or overlong file) on `err`.
+// Reads and checks a script, each line's arguments parsed by its command. Returns 0 with the
+// program filled in, or 2 after naming the malformed line (or the unreadable or overlong file)
+// on `err`.
 int parseScriptText(const ScriptCommands& commands, const std::string& text,
                     const std::string& name, ScriptProgram& out, std::ostream& err);
 int parseScriptFile(const ScriptCommands& commands, const std::string& path, ScriptProgram& out,
                     std::ostream& err);
-// Runs a checked program: 0, or 1 after naming the failing line on `err`.
+// Runs a program as read, each line by the step its command made of it: 0, or 1 after naming
+// the failing line on `err`.
 int runScriptProgram(Platform& platform, const ScriptProgram& program, std::ostream& err);
 // Both steps for a file.
 int runScriptFile(Platform& platform, const std::string& path, std::ostream& err);

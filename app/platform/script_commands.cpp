@@ -12,13 +12,18 @@ namespace hb {
 
 namespace {
 
-std::string checkAssignment(const ScriptLine& l) {
+// `setting` and `set`: FIELD VALUE, read as the assignment FIELD=VALUE.
+std::string parseAssignment(const ScriptLine& l, SettingsAssignment& out) {
     if (l.args.size() != 2) return "takes FIELD VALUE";
-    GameSettings probe;
     std::string error;
-    if (!assignSettingsField(probe, l.args[0] + "=" + l.args[1], error)) return error;
-    return "";
+    parseSettingsAssignment(l.args[0] + "=" + l.args[1], out, error);
+    return error;
 }
+
+// A name and a picture file, for `image`.
+struct NamedImage {
+    std::string name, file;
+};
 
 // The centre of the topmost shown object the scenes named `name`.
 std::optional<Vec2> namedObjectPoint(Platform& p, const std::string& name) {
@@ -32,60 +37,65 @@ std::optional<Vec2> namedObjectPoint(Platform& p, const std::string& name) {
 
 void addGameScriptCommands(Platform& platform, Session& session) {
     ScriptCommands& c = platform.scriptCommands();
-    c.add({"setting", "setting FIELD VALUE", checkAssignment,
-           [&session](ScriptContext&, const ScriptLine& l) {
-               GameSettings expected = session.myGameSettings;
-               std::string error;
-               assignSettingsField(expected, l.args[0] + "=" + l.args[1], error);
-               if (expected == session.myGameSettings) return std::string();
-               return "settings field " + l.args[0] + " is not " + l.args[1] + ": " +
-                      settingsAsJson(session.myGameSettings);
-           }});
-    c.add({"set", "set FIELD VALUE", checkAssignment,
-           [&session](ScriptContext&, const ScriptLine& l) {
-               std::string error;
-               assignSettingsField(session.myGameSettings, l.args[0] + "=" + l.args[1], error);
-               return error;
-           }});
-    c.add({"tapobject", "tapobject NAME",
-           [](const ScriptLine& l) {
-               return l.args.size() == 1 ? std::string() : std::string("takes the object's name");
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               const auto at = namedObjectPoint(ctx.platform, l.args[0]);
-               if (!at) return "no object named " + l.args[0] + " is shown";
-               ctx.platform.tap(at->x, at->y);
-               return std::string();
-           }});
-    c.addLocator("tapobject", [](Platform& p, const std::vector<std::string>& args) {
-        return args.size() == 1 ? namedObjectPoint(p, args[0]) : std::nullopt;
-    });
-    c.add({"image", "image NAME FILE",
-           [](const ScriptLine& l) {
-               return l.args.size() == 2 ? std::string() : std::string("takes NAME FILE");
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               auto found = findObjects(ctx.platform.display().root(), [&](const DisplayObject& o) {
-                   return o.name == l.args[0] && o.isShown() &&
-                          (o.kind() == DisplayKind::Image || o.kind() == DisplayKind::Sprite);
-               });
-               for (DisplayObject* o : found) {
-                   if (static_cast<Image*>(o)->file() == l.args[1]) return std::string();
-               }
-               return found.empty() ? "no picture named " + l.args[0] + " is shown"
-                                    : "the picture " + l.args[0] + " shows " +
-                                          static_cast<Image*>(found.front())->file();
-           }});
-    c.add({"overlay", "overlay NAME",
-           [](const ScriptLine& l) {
-               return l.args.size() == 1 ? std::string() : std::string("takes NAME or none");
-           },
-           [](ScriptContext& ctx, const ScriptLine& l) {
-               const std::string& on = ctx.platform.scenes().overlayName();
-               const std::string shown = on.empty() ? "none" : on;
-               if (shown == l.args[0]) return std::string();
-               return "expected overlay " + l.args[0] + ", found " + shown;
-           }});
+    c.add(scriptCommand<SettingsAssignment>(
+        "setting", "setting FIELD VALUE", parseAssignment,
+        [&session](ScriptContext&, const SettingsAssignment& a) {
+            GameSettings expected = session.myGameSettings;
+            applySettingsAssignment(expected, a);
+            if (expected == session.myGameSettings) return std::string();
+            const std::string wanted = a.field->type == SettingsFieldType::boolean
+                                           ? (a.value != 0 ? "true" : "false")
+                                           : std::to_string(a.value);
+            return "settings field " + std::string(a.field->name) + " is not " + wanted + ": " +
+                   settingsAsJson(session.myGameSettings);
+        }));
+    c.add(
+        scriptCommand<SettingsAssignment>("set", "set FIELD VALUE", parseAssignment,
+                                          [&session](ScriptContext&, const SettingsAssignment& a) {
+                                              applySettingsAssignment(session.myGameSettings, a);
+                                              return std::string();
+                                          }));
+    c.add(scriptTapCommand<std::string>(
+        "tapobject", "tapobject NAME",
+        [](const ScriptLine& l, std::string& name) {
+            if (l.args.size() != 1) return std::string("takes the object's name");
+            name = l.args[0];
+            return std::string();
+        },
+        namedObjectPoint,
+        [](const std::string& name) { return "no object named " + name + " is shown"; }));
+    c.add(scriptCommand<NamedImage>(
+        "image", "image NAME FILE",
+        [](const ScriptLine& l, NamedImage& image) {
+            if (l.args.size() != 2) return std::string("takes NAME FILE");
+            image = {l.args[0], l.args[1]};
+            return std::string();
+        },
+        [](ScriptContext& ctx, const NamedImage& image) {
+            auto found = findObjects(ctx.platform.display().root(), [&](const DisplayObject& o) {
+                return o.name == image.name && o.isShown() &&
+                       (o.kind() == DisplayKind::Image || o.kind() == DisplayKind::Sprite);
+            });
+            for (DisplayObject* o : found) {
+                if (static_cast<Image*>(o)->file() == image.file) return std::string();
+            }
+            return found.empty() ? "no picture named " + image.name + " is shown"
+                                 : "the picture " + image.name + " shows " +
+                                       static_cast<Image*>(found.front())->file();
+        }));
+    c.add(scriptCommand<std::string>(
+        "overlay", "overlay NAME",
+        [](const ScriptLine& l, std::string& name) {
+            if (l.args.size() != 1) return std::string("takes NAME or none");
+            name = l.args[0];
+            return std::string();
+        },
+        [](ScriptContext& ctx, const std::string& name) {
+            const std::string& on = ctx.platform.scenes().overlayName();
+            const std::string shown = on.empty() ? "none" : on;
+            if (shown == name) return std::string();
+            return "expected overlay " + name + ", found " + shown;
+        }));
 }
 
 }  // namespace hb

@@ -1170,6 +1170,11 @@ void PlayGame::handlePendingTouch() {
 // A position instead of the deal, for tests and scripts.
 
 bool PlayGame::loadPosition(const std::string& text, std::string& error) {
+    BoardTable board;
+    return parsePosition(text, board, error) && loadPosition(board, error);
+}
+
+bool PlayGame::loadPosition(const BoardTable& board, std::string& error) {
     if (match_.matchOver() || match_.stopReason() != 0) {
         error = "the match is over";
         return false;
@@ -1178,8 +1183,6 @@ bool PlayGame::loadPosition(const std::string& text, std::string& error) {
         error = "an action is running";
         return false;
     }
-    BoardTable board;
-    if (!parsePosition(text, board, error)) return false;
     match_.setPosition(board);
     showRestoredBoard();
     match_.start();

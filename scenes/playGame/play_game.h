@@ -43,6 +43,7 @@ class PlayGame final : public GameScene, public MatchObserver {
     // Replaces the deal by a position in the text notation while the board is idle and before the
     // match has ended; the images, side panels and counts follow it. False with the reason.
     bool loadPosition(const std::string& text, std::string& error);
+    bool loadPosition(const BoardTable& board, std::string& error);
     // Centre of a cell in the layout in force.
     Vec2 cellCentre(int row, int col) const { return geometry_.cellCentre(row, col); }
     // The display objects tests look at.

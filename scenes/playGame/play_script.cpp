@@ -36,6 +36,7 @@
 #include "app/settings_file.h"
 #include "campaign/campaign.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -97,37 +98,30 @@ int frameMs(Platform& p) {
     return static_cast<int>(p.frameIntervalUs() / 1000);
 }
 
-// The value of a record field as a script writes it.
-bool recordValue(const GameSettings& s, const std::string& field, std::string& out) {
+// Reads a field of the record as a script writes it.
+using RecordField = std::function<std::string(const GameSettings&)>;
+
+// The record's field a script names (also currentRound, roundWinner1..3), or nothing.
+RecordField findRecordField(const std::string& field) {
     if (field == "currentRound") {
-        out = std::to_string(s.currentRound);
-        return true;
+        return [](const GameSettings& s) { return std::to_string(s.currentRound); };
     }
     for (int k = 1; k <= 3; ++k) {
         if (field == "roundWinner" + std::to_string(k)) {
-            out = std::to_string(s.roundWinner[k - 1]);
-            return true;
+            return [k](const GameSettings& s) { return std::to_string(s.roundWinner[k - 1]); };
         }
     }
     const SettingsField* f = findSettingsField(field);
-    if (f == nullptr) return false;
-    if (f->type == SettingsFieldType::number) {
-        out = std::to_string(s.*(f->number));
-    } else if (f->type == SettingsFieldType::boolean) {
-        out = s.*(f->flag) ? "true" : "false";
-    } else {
-        out = s.deviceId;
-    }
-    return true;
+    if (f == nullptr) return nullptr;
+    return [f](const GameSettings& s) -> std::string {
+        if (f->type == SettingsFieldType::number) return std::to_string(s.*(f->number));
+        if (f->type == SettingsFieldType::boolean) return s.*(f->flag) ? "true" : "false";
+        return s.deviceId;
+    };
 }
 
-bool isRecordField(const std::string& field) {
-    std::string ignored;
-    return recordValue(GameSettings{}, field, ignored);
-}
-
-std::string savedValue(const std::string& field, std::string& out) {
-    const SettingsField* f = findSettingsField(field);
+// The value the settings file holds for the stored field `f` (named `field`).
+std::string savedValue(const SettingsField* f, const std::string& field, std::string& out) {
     if (f == nullptr || f->type == SettingsFieldType::text) {
         return "not a stored number or flag: " + field;
     }
@@ -218,6 +212,14 @@ BoardAction chooseAction(const Match& match, Random& rng) {
     return {};
 }
 
+// A cell of the board from its row and column words.
+bool parseCell(const std::string& row, const std::string& col, CellPos& out) {
+    int r = 0, c = 0;
+    if (!parseScriptInt(row, r) || !parseScriptInt(col, c) || !isOnBoard(r, c)) return false;
+    out = {r, c};
+    return true;
+}
+
 std::string tapCell(Platform& p, PlayGame& scene, CellPos cell) {
     const Vec2 at = scene.cellCentre(cell.row, cell.col);
     p.tap(at.x, at.y);
@@ -260,285 +262,341 @@ std::string runAutoplay(ScriptContext& ctx, int ms, uint64_t seed, int actions) 
     return "the match did not end within " + std::to_string(ms) + " ms";
 }
 
-std::string checkExpect(const ScriptLine& l, const ScriptCommand& base) {
-    if (l.args.empty()) return base.check(l);
-    const std::string& kind = l.args[0];
+// What the play screen's `expect` lines look at.
+enum class PlayExpectKind {
+    record,
+    saved,
+    position,
+    cell,
+    shown,
+    hidden,
+    winner,
+    selected,
+    cursor,
+    progress,
+    actions,
+    dialog,
+};
+
+struct PlayExpectation {
+    PlayExpectKind kind = PlayExpectKind::record;
+    std::string field;                      // record, saved: the field's name
+    RecordField recordField;                // record, saved: the field in the record
+    const SettingsField* stored = nullptr;  // saved: the field in the file
+    // record, saved: the value; position: the text; cell: the code; shown, hidden: the name;
+    // winner: player, cpu, draw or none.
+    std::string value;
+    CellPos cell;  // cell; selected, cursor: unset for none
+    int actions = 0;
+    PlayDialog dialog = PlayDialog::none;
+    ScriptStep platformExpect;  // any other `expect`: the platform's own
+};
+
+std::string parsePlayExpectation(const ScriptLine& l, PlayExpectation& out,
+                                 const ScriptCommand& platformExpect) {
+    const std::string kind = l.args.empty() ? std::string() : l.args[0];
     if (kind == "record" || kind == "saved") {
         if (l.args.size() != 3) return "needs " + kind + " FIELD VALUE";
-        if (!isRecordField(l.args[1])) return "unknown field: " + l.args[1];
+        out.kind = kind == "record" ? PlayExpectKind::record : PlayExpectKind::saved;
+        out.field = l.args[1];
+        out.recordField = findRecordField(out.field);
+        if (!out.recordField) return "unknown field: " + out.field;
+        out.stored = findSettingsField(out.field);
+        out.value = l.args[2];
         return "";
     }
-    if (kind == "position") return l.args.size() >= 2 ? "" : "needs position TEXT";
-    if (kind == "cell") {
-        int r = 0, c = 0;
-        if (l.args.size() == 4 && parseScriptInt(l.args[1], r) && parseScriptInt(l.args[2], c) &&
-            isOnBoard(r, c)) {
-            return "";
-        }
-        return "needs cell R C CODE";
+    if (kind == "position") {
+        if (l.args.size() < 2) return "needs position TEXT";
+        out.kind = PlayExpectKind::position;
+        const std::string text = l.rest.substr(l.rest.find("position") + 8);
+        const std::size_t first = text.find_first_not_of(' ');
+        out.value = first == std::string::npos ? "" : text.substr(first);
+        return "";
     }
-    if (kind == "shown" || kind == "hidden") return needArgs(l, 2, "shown|hidden NAME");
+    if (kind == "cell") {
+        if (l.args.size() != 4 || !parseCell(l.args[1], l.args[2], out.cell)) {
+            return "needs cell R C CODE";
+        }
+        out.kind = PlayExpectKind::cell;
+        out.value = l.args[3];
+        return "";
+    }
+    if (kind == "shown" || kind == "hidden") {
+        if (auto e = needArgs(l, 2, "shown|hidden NAME"); !e.empty()) return e;
+        out.kind = kind == "shown" ? PlayExpectKind::shown : PlayExpectKind::hidden;
+        out.value = l.args[1];
+        return "";
+    }
     if (kind == "winner") {
-        if (l.args.size() == 2 && (l.args[1] == "player" || l.args[1] == "cpu" ||
-                                   l.args[1] == "draw" || l.args[1] == "none")) {
-            return "";
+        out.kind = PlayExpectKind::winner;
+        for (auto w : {inHuntingModeCheckResultPlayerWin, inHuntingModeCheckResultCpuWin,
+                       inHuntingModeCheckResultDraw, inHuntingModeCheckResultNone}) {
+            if (l.args.size() == 2 && l.args[1] == winnerName(w)) {
+                out.value = l.args[1];
+                return "";
+            }
         }
         return "needs winner player|cpu|draw|none";
     }
     if (kind == "selected" || kind == "cursor") {
-        int r = 0, c = 0;
+        out.kind = kind == "selected" ? PlayExpectKind::selected : PlayExpectKind::cursor;
         if (l.args.size() == 2 && l.args[1] == "none") return "";
-        if (l.args.size() == 3 && parseScriptInt(l.args[1], r) && parseScriptInt(l.args[2], c) &&
-            isOnBoard(r, c)) {
-            return "";
-        }
+        if (l.args.size() == 3 && parseCell(l.args[1], l.args[2], out.cell)) return "";
         return "needs " + kind + " R C or " + kind + " none";
     }
-    if (kind == "progress") return needArgs(l, 1, "progress");
+    if (kind == "progress") {
+        out.kind = PlayExpectKind::progress;
+        return needArgs(l, 1, "progress");
+    }
     if (kind == "actions") {
-        int n = 0;
-        return l.args.size() == 2 && parseScriptInt(l.args[1], n) ? "" : "needs actions N";
+        out.kind = PlayExpectKind::actions;
+        return l.args.size() == 2 && parseScriptInt(l.args[1], out.actions) ? ""
+                                                                            : "needs actions N";
     }
     if (kind == "dialog") {
-        static constexpr const char* names[] = {"none", "pause", "single", "round", "match"};
-        for (const char* n : names) {
-            if (l.args.size() == 2 && l.args[1] == n) return "";
+        out.kind = PlayExpectKind::dialog;
+        for (PlayDialog d : {PlayDialog::none, PlayDialog::pauseMenu, PlayDialog::singleResult,
+                             PlayDialog::roundResult, PlayDialog::matchResult}) {
+            if (l.args.size() == 2 && l.args[1] == dialogName(d)) {
+                out.dialog = d;
+                return "";
+            }
         }
         return "needs dialog none|pause|single|round|match";
     }
-    return base.check(l);
+    std::string error;
+    out.platformExpect = platformExpect.read(l, error);
+    return error;
 }
 
-std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptCommand& base,
-                      Session& session, const GameSettings& remembered) {
-    if (l.args.empty()) return base.run(ctx, l);
-    const std::string& kind = l.args[0];
+std::string checkPlayExpectation(ScriptContext& ctx, const PlayExpectation& e, Session& session,
+                                 const GameSettings& remembered) {
+    if (e.platformExpect) return e.platformExpect(ctx);
     auto compare = [](const std::string& what, const std::string& actual,
                       const std::string& wanted) {
         return actual == wanted ? std::string() : what + " is " + actual + ", not " + wanted;
     };
-    if (kind == "record") {
-        std::string actual;
-        recordValue(session.myGameSettings, l.args[1], actual);
-        return compare(l.args[1], actual, l.args[2]);
-    }
-    if (kind == "saved") {
-        std::string actual, wanted = l.args[2];
-        if (std::string error = savedValue(l.args[1], actual); !error.empty()) return error;
-        if (wanted == "record") recordValue(session.myGameSettings, l.args[1], wanted);
-        return compare("saved " + l.args[1], actual, wanted);
-    }
-    if (kind == "shown" || kind == "hidden") {
-        const bool shown = anyShown(ctx.platform, l.args[1]);
-        if (shown == (kind == "shown")) return "";
-        return l.args[1] + (shown ? " is shown" : " is not shown");
+    auto cellWords = [](CellPos c) { return std::to_string(c.row) + " " + std::to_string(c.col); };
+    switch (e.kind) {
+        case PlayExpectKind::record:
+            return compare(e.field, e.recordField(session.myGameSettings), e.value);
+        case PlayExpectKind::saved: {
+            std::string actual;
+            if (std::string error = savedValue(e.stored, e.field, actual); !error.empty()) {
+                return error;
+            }
+            const std::string wanted =
+                e.value == "record" ? e.recordField(session.myGameSettings) : e.value;
+            return compare("saved " + e.field, actual, wanted);
+        }
+        case PlayExpectKind::shown:
+        case PlayExpectKind::hidden: {
+            const bool shown = anyShown(ctx.platform, e.value);
+            if (shown == (e.kind == PlayExpectKind::shown)) return "";
+            return e.value + (shown ? " is shown" : " is not shown");
+        }
+        default:
+            break;
     }
     PlayGame* scene = playScene(ctx.platform);
-    if (kind != "position" && kind != "cell" && kind != "winner" && kind != "selected" &&
-        kind != "cursor" && kind != "dialog" && kind != "actions" && kind != "progress") {
-        return base.run(ctx, l);
-    }
     if (scene == nullptr) return "no play scene";
-    if (kind == "position") {
-        const std::string wanted = l.rest.substr(l.rest.find("position") + 8);
-        const std::size_t first = wanted.find_first_not_of(' ');
-        return compare("the position", formatPosition(scene->match().board()),
-                       first == std::string::npos ? "" : wanted.substr(first));
+    const Match& match = scene->match();
+    switch (e.kind) {
+        case PlayExpectKind::position:
+            return compare("the position", formatPosition(match.board()), e.value);
+        case PlayExpectKind::cell: {
+            const std::string actual = cellCode(match.board().at(e.cell.row, e.cell.col));
+            if (e.value == "?" && actual.size() == 2) return "";
+            if (e.value == "*" && actual.size() == 1 && actual != ".") return "";
+            return compare("cell " + cellWords(e.cell), actual, e.value);
+        }
+        case PlayExpectKind::progress: {
+            const int whoWins = match.stopReason() != 0 ? match.whoWins() : 0;
+            return checkProgress(remembered, session.myGameSettings, whoWins);
+        }
+        case PlayExpectKind::actions:
+            return compare("the number of actions", std::to_string(match.actionsCompleted()),
+                           std::to_string(e.actions));
+        case PlayExpectKind::winner: {
+            const int whoWins = match.stopReason() != 0 ? match.whoWins() : 0;
+            return compare("the winner", winnerName(whoWins), e.value);
+        }
+        case PlayExpectKind::selected:
+        case PlayExpectKind::cursor: {
+            const bool selection = e.kind == PlayExpectKind::selected;
+            const bool shown = selection ? scene->hasSelection() : scene->cursorShown();
+            const CellPos at = selection ? scene->selectedCell() : scene->cursorCell();
+            return compare(selection ? "the selection" : "the cell cursor",
+                           shown ? cellWords(at) : "none",
+                           e.cell.isSet() ? cellWords(e.cell) : "none");
+        }
+        case PlayExpectKind::dialog:
+            return compare("the open box", dialogName(scene->dialog()), dialogName(e.dialog));
+        default:
+            return "";
     }
-    if (kind == "cell") {
-        int r = 0, c = 0;
-        parseScriptInt(l.args[1], r);
-        parseScriptInt(l.args[2], c);
-        const std::string actual = cellCode(scene->match().board().at(r, c));
-        const std::string& wanted = l.args[3];
-        if (wanted == "?" && actual.size() == 2) return "";
-        if (wanted == "*" && actual.size() == 1 && actual != ".") return "";
-        return compare("cell " + l.args[1] + " " + l.args[2], actual, wanted);
-    }
-    if (kind == "progress") {
-        const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
-        return checkProgress(remembered, session.myGameSettings, whoWins);
-    }
-    if (kind == "actions") {
-        return compare("the number of actions", std::to_string(scene->match().actionsCompleted()),
-                       l.args[1]);
-    }
-    if (kind == "winner") {
-        const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
-        return compare("the winner", winnerName(whoWins), l.args[1]);
-    }
-    if (kind == "selected" || kind == "cursor") {
-        const bool selection = kind == "selected";
-        const bool shown = selection ? scene->hasSelection() : scene->cursorShown();
-        const CellPos at = selection ? scene->selectedCell() : scene->cursorCell();
-        const std::string actual =
-            shown ? std::to_string(at.row) + " " + std::to_string(at.col) : "none";
-        const std::string wanted = l.args.size() == 3 ? l.args[1] + " " + l.args[2] : "none";
-        return compare(selection ? "the selection" : "the cell cursor", actual, wanted);
-    }
-    return compare("the open box", dialogName(scene->dialog()), l.args[1]);
 }
+
+// Lines without arguments.
+struct NoArgs {};
+
+struct AutoplayArgs {
+    int ms = 0;
+    int seed = 1;
+    int actions = 0;
+};
+
+struct SelfPlayArgs {
+    int games = 0;
+    int seed = 0;
+    SelfPlaySide a, b;
+};
 
 void addPlayScriptCommands(ScriptCommands& commands, Session& session) {
     // The record as `remember` last saw it, for `expect progress`.
     auto remembered = std::make_shared<GameSettings>();
-    commands.add({"goto", "goto NAME", [](const ScriptLine& l) { return needArgs(l, 1, "NAME"); },
-                  [](ScriptContext& ctx, const ScriptLine& l) {
-                      SceneManager& scenes = ctx.platform.scenes();
-                      SceneOptions o{.effect = SceneEffect::None, .time = 0};
-                      if (!scenes.currentName().empty()) o.params.from = scenes.currentName();
-                      if (!scenes.gotoScene(l.args[0], o)) return "cannot enter " + l.args[0];
-                      ctx.platform.step();
-                      return std::string();
-                  }});
-    commands.add({"tapcell", "tapcell R C",
-                  [](const ScriptLine& l) {
-                      int r = 0, c = 0;
-                      if (l.args.size() != 2 || !parseScriptInt(l.args[0], r) ||
-                          !parseScriptInt(l.args[1], c) || !isOnBoard(r, c)) {
-                          return std::string("needs a row 1..4 and a column 1..8");
-                      }
-                      return std::string();
-                  },
-                  [](ScriptContext& ctx, const ScriptLine& l) {
-                      PlayGame* scene = playScene(ctx.platform);
-                      if (scene == nullptr) return std::string("no play scene");
-                      int r = 0, c = 0;
-                      parseScriptInt(l.args[0], r);
-                      parseScriptInt(l.args[1], c);
-                      return tapCell(ctx.platform, *scene, {r, c});
-                  }});
-    commands.addLocator("tapcell", [](Platform& p, const std::vector<std::string>& args) {
-        PlayGame* scene = playScene(p);
-        int r = 0, c = 0;
-        if (scene == nullptr || args.size() != 2 || !parseScriptInt(args[0], r) ||
-            !parseScriptInt(args[1], c) || !isOnBoard(r, c)) {
-            return std::optional<Vec2>();
-        }
-        return std::optional<Vec2>(scene->cellCentre(r, c));
-    });
-    commands.add({"position", "position TEXT",
-                  [](const ScriptLine& l) {
-                      BoardTable board;
-                      std::string error;
-                      if (!parsePosition(l.rest, board, error)) return error;
-                      return std::string();
-                  },
-                  [](ScriptContext& ctx, const ScriptLine& l) {
-                      PlayGame* scene = playScene(ctx.platform);
-                      if (scene == nullptr) return std::string("no play scene");
-                      std::string error;
-                      if (!scene->loadPosition(l.rest, error)) return error;
-                      return std::string();
-                  }});
-    commands.add({"print", "print position",
-                  [](const ScriptLine& l) {
-                      if (l.args.size() != 1 || l.args[0] != "position") {
-                          return std::string("needs what to print: position");
-                      }
-                      return std::string();
-                  },
-                  [](ScriptContext& ctx, const ScriptLine&) {
-                      PlayGame* scene = playScene(ctx.platform);
-                      if (scene == nullptr) return std::string("no play scene");
-                      std::cout << formatPosition(scene->match().board()) << std::endl;
-                      return std::string();
-                  }});
-    commands.add({"record", "record FIELD=VALUE ...",
-                  [](const ScriptLine& l) {
-                      if (l.args.empty()) return std::string("needs FIELD=VALUE");
-                      GameSettings scratch;
-                      for (const std::string& a : l.args) {
-                          std::string error;
-                          if (!assignSettingsField(scratch, a, error)) return error;
-                      }
-                      return std::string();
-                  },
-                  [&session](ScriptContext&, const ScriptLine& l) {
-                      for (const std::string& a : l.args) {
-                          std::string error;
-                          assignSettingsField(session.myGameSettings, a, error);
-                      }
-                      return std::string();
-                  }});
-    commands.add({"remember", "remember",
-                  [](const ScriptLine& l) { return needArgs(l, 0, "nothing"); },
-                  [&session, remembered](ScriptContext&, const ScriptLine&) {
-                      *remembered = session.myGameSettings;
-                      return std::string();
-                  }});
-    commands.add({"waitplayer", "waitplayer MS",
-                  [](const ScriptLine& l) {
-                      int ms = 0;
-                      return l.args.size() == 1 && parseScriptInt(l.args[0], ms) && ms >= 0
-                                 ? std::string()
-                                 : std::string("needs a time in ms");
-                  },
-                  [](ScriptContext& ctx, const ScriptLine& l) {
-                      int ms = 0;
-                      parseScriptInt(l.args[0], ms);
-                      // At least one frame, so that a tap just made is handled first.
-                      for (int t = 0; t <= ms; t += frameMs(ctx.platform)) {
-                          ctx.platform.step();
-                          PlayGame* scene = playScene(ctx.platform);
-                          if (scene == nullptr) return std::string("no play scene");
-                          if (scene->match().canPlayerAct()) return std::string();
-                          if (scene->match().matchOver()) return std::string("the match is over");
-                      }
-                      return "the player could not act within " + l.args[0] + " ms";
-                  }});
-    commands.add({"autoplay", "autoplay MS [SEED [ACTIONS]]",
-                  [](const ScriptLine& l) {
-                      int n = 0;
-                      bool ok = !l.args.empty() && l.args.size() <= 3;
-                      for (const std::string& a : l.args) ok = ok && parseScriptInt(a, n) && n >= 0;
-                      return ok ? std::string()
-                                : std::string("needs a time in ms, a seed and a number of actions");
-                  },
-                  [](ScriptContext& ctx, const ScriptLine& l) {
-                      int ms = 0, seed = 1, actions = 0;
-                      parseScriptInt(l.args[0], ms);
-                      if (l.args.size() >= 2) parseScriptInt(l.args[1], seed);
-                      if (l.args.size() == 3) parseScriptInt(l.args[2], actions);
-                      return runAutoplay(ctx, ms, static_cast<uint64_t>(seed), actions);
-                  }});
-    commands.add({"selfplay", "selfplay GAMES SEED A B",
-                  [](const ScriptLine& l) {
-                      int n = 0;
-                      SelfPlaySide side;
-                      std::string error;
-                      if (l.args.size() != 4 || !parseScriptInt(l.args[0], n) || n < 1 ||
-                          !parseScriptInt(l.args[1], n) || n < 0) {
-                          return std::string("needs a number of games, a seed and two sides");
-                      }
-                      for (int i = 2; i < 4; ++i) {
-                          if (!SelfPlaySide::parse(l.args[i], side, error)) return error;
-                      }
-                      return std::string();
-                  },
-                  [](ScriptContext&, const ScriptLine& l) {
-                      int games = 0, seed = 0;
-                      parseScriptInt(l.args[0], games);
-                      parseScriptInt(l.args[1], seed);
-                      SelfPlaySide a, b;
-                      std::string error;
-                      SelfPlaySide::parse(l.args[2], a, error);
-                      SelfPlaySide::parse(l.args[3], b, error);
-                      const SelfPlaySeries series =
-                          playSelfPlaySeries(a, b, games, static_cast<uint64_t>(seed), 1);
-                      std::cout << series.text << std::flush;
-                      std::string faults = series.faults;
-                      if (!faults.empty()) faults.pop_back();  // the last line's end
-                      return faults;
-                  }});
+    commands.add(scriptCommand<std::string>(
+        "goto", "goto NAME",
+        [](const ScriptLine& l, std::string& name) {
+            if (auto e = needArgs(l, 1, "NAME"); !e.empty()) return e;
+            name = l.args[0];
+            return std::string();
+        },
+        [](ScriptContext& ctx, const std::string& name) {
+            SceneManager& scenes = ctx.platform.scenes();
+            SceneOptions o{.effect = SceneEffect::None, .time = 0};
+            if (!scenes.currentName().empty()) o.params.from = scenes.currentName();
+            if (!scenes.gotoScene(name, o)) return "cannot enter " + name;
+            ctx.platform.step();
+            return std::string();
+        }));
+    commands.add(scriptTapCommand<CellPos>(
+        "tapcell", "tapcell R C",
+        [](const ScriptLine& l, CellPos& cell) {
+            if (l.args.size() != 2 || !parseCell(l.args[0], l.args[1], cell)) {
+                return std::string("needs a row 1..4 and a column 1..8");
+            }
+            return std::string();
+        },
+        [](Platform& p, CellPos cell) {
+            PlayGame* scene = playScene(p);
+            if (scene == nullptr) return std::optional<Vec2>();
+            return std::optional<Vec2>(scene->cellCentre(cell.row, cell.col));
+        },
+        [](CellPos) { return std::string("no play scene"); }));
+    commands.add(scriptCommand<BoardTable>(
+        "position", "position TEXT",
+        [](const ScriptLine& l, BoardTable& board) {
+            std::string error;
+            parsePosition(l.rest, board, error);
+            return error;
+        },
+        [](ScriptContext& ctx, const BoardTable& board) {
+            PlayGame* scene = playScene(ctx.platform);
+            if (scene == nullptr) return std::string("no play scene");
+            std::string error;
+            scene->loadPosition(board, error);
+            return error;
+        }));
+    commands.add(scriptCommand<NoArgs>(
+        "print", "print position",
+        [](const ScriptLine& l, NoArgs&) {
+            if (l.args.size() != 1 || l.args[0] != "position") {
+                return std::string("needs what to print: position");
+            }
+            return std::string();
+        },
+        [](ScriptContext& ctx, NoArgs) {
+            PlayGame* scene = playScene(ctx.platform);
+            if (scene == nullptr) return std::string("no play scene");
+            std::cout << formatPosition(scene->match().board()) << std::endl;
+            return std::string();
+        }));
+    commands.add(scriptCommand<std::vector<SettingsAssignment>>(
+        "record", "record FIELD=VALUE ...",
+        [](const ScriptLine& l, std::vector<SettingsAssignment>& assignments) {
+            if (l.args.empty()) return std::string("needs FIELD=VALUE");
+            for (const std::string& a : l.args) {
+                std::string error;
+                if (!parseSettingsAssignment(a, assignments.emplace_back(), error)) return error;
+            }
+            return std::string();
+        },
+        [&session](ScriptContext&, const std::vector<SettingsAssignment>& assignments) {
+            for (const SettingsAssignment& a : assignments) {
+                applySettingsAssignment(session.myGameSettings, a);
+            }
+            return std::string();
+        }));
+    commands.add(scriptCommand<NoArgs>(
+        "remember", "remember",
+        [](const ScriptLine& l, NoArgs&) { return needArgs(l, 0, "nothing"); },
+        [&session, remembered](ScriptContext&, NoArgs) {
+            *remembered = session.myGameSettings;
+            return std::string();
+        }));
+    commands.add(scriptCommand<int>(
+        "waitplayer", "waitplayer MS",
+        [](const ScriptLine& l, int& ms) {
+            return l.args.size() == 1 && parseScriptInt(l.args[0], ms) && ms >= 0
+                       ? std::string()
+                       : std::string("needs a time in ms");
+        },
+        [](ScriptContext& ctx, int ms) {
+            // At least one frame, so that a tap just made is handled first.
+            for (int t = 0; t <= ms; t += frameMs(ctx.platform)) {
+                ctx.platform.step();
+                PlayGame* scene = playScene(ctx.platform);
+                if (scene == nullptr) return std::string("no play scene");
+                if (scene->match().canPlayerAct()) return std::string();
+                if (scene->match().matchOver()) return std::string("the match is over");
+            }
+            return "the player could not act within " + std::to_string(ms) + " ms";
+        }));
+    commands.add(scriptCommand<AutoplayArgs>(
+        "autoplay", "autoplay MS [SEED [ACTIONS]]",
+        [](const ScriptLine& l, AutoplayArgs& a) {
+            int* values[] = {&a.ms, &a.seed, &a.actions};
+            bool ok = !l.args.empty() && l.args.size() <= 3;
+            for (std::size_t i = 0; ok && i < l.args.size(); ++i) {
+                ok = parseScriptInt(l.args[i], *values[i]) && *values[i] >= 0;
+            }
+            return ok ? std::string()
+                      : std::string("needs a time in ms, a seed and a number of actions");
+        },
+        [](ScriptContext& ctx, const AutoplayArgs& a) {
+            return runAutoplay(ctx, a.ms, static_cast<uint64_t>(a.seed), a.actions);
+        }));
+    commands.add(scriptCommand<SelfPlayArgs>(
+        "selfplay", "selfplay GAMES SEED A B",
+        [](const ScriptLine& l, SelfPlayArgs& s) {
+            if (l.args.size() != 4 || !parseScriptInt(l.args[0], s.games) || s.games < 1 ||
+                !parseScriptInt(l.args[1], s.seed) || s.seed < 0) {
+                return std::string("needs a number of games, a seed and two sides");
+            }
+            std::string error;
+            if (!SelfPlaySide::parse(l.args[2], s.a, error)) return error;
+            if (!SelfPlaySide::parse(l.args[3], s.b, error)) return error;
+            return std::string();
+        },
+        [](ScriptContext&, const SelfPlayArgs& s) {
+            const SelfPlaySeries series =
+                playSelfPlaySeries(s.a, s.b, s.games, static_cast<uint64_t>(s.seed), 1);
+            std::cout << series.text << std::flush;
+            std::string faults = series.faults;
+            if (!faults.empty()) faults.pop_back();  // the last line's end
+            return faults;
+        }));
     // `expect` learns the play screen's checks and hands everything else to the command it had.
     if (const ScriptCommand* existing = commands.find("expect")) {
-        auto base = std::make_shared<ScriptCommand>(*existing);
-        commands.add({"expect", base->usage,
-                      [base](const ScriptLine& l) { return checkExpect(l, *base); },
-                      [base, &session, remembered](ScriptContext& ctx, const ScriptLine& l) {
-                          return runExpect(ctx, l, *base, session, *remembered);
-                      }});
+        commands.add(scriptCommand<PlayExpectation>(
+            "expect", existing->usage,
+            [platformExpect = *existing](const ScriptLine& l, PlayExpectation& e) {
+                return parsePlayExpectation(l, e, platformExpect);
+            },
+            [&session, remembered](ScriptContext& ctx, const PlayExpectation& e) {
+                return checkPlayExpectation(ctx, e, session, *remembered);
+            }));
     }
 }
 

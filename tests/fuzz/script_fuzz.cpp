@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require((rc == 2) == (err.str().rfind("fuzz.hbs:", 0) == 0));
     if (rc != 0) return 0;
     for (const hb::ScriptLine& line : program.lines) {
-        const hb::ScriptCommand* c = commands.find(line.command);
-        require(c != nullptr);
-        require(!c->check || c->check(line).empty());
+        require(commands.find(line.command) != nullptr);
+        require(static_cast<bool>(line.run));
         if (line.command == "key") require(hb::keys::isNamed(line.args.at(0)));
     }
     return 0;

@@ -196,22 +196,22 @@ TEST(Script, DragKeyOrientationSoundAndShot) {
 TEST(Script, TheGameAddsCommandsAndNamesItsScene) {
     int tapped = -1;
     auto setup = [&](Platform& p) {
-        p.scriptCommands().add({"tapcell", "tapcell R C",
-                                [](const ScriptLine& l) {
-                                    int v;
-                                    if (l.args.size() != 2 || !parseScriptInt(l.args[0], v) ||
-                                        !parseScriptInt(l.args[1], v)) {
-                                        return std::string("needs a row and a column");
-                                    }
-                                    return std::string();
-                                },
-                                [&](ScriptContext&, const ScriptLine& l) {
-                                    int r = 0, c = 0;
-                                    parseScriptInt(l.args[0], r);
-                                    parseScriptInt(l.args[1], c);
-                                    tapped = r * 10 + c;
-                                    return r > 4 ? std::string("no such row") : std::string();
-                                }});
+        struct Cell {
+            int row = 0, col = 0;
+        };
+        p.scriptCommands().add(scriptCommand<Cell>(
+            "tapcell", "tapcell R C",
+            [](const ScriptLine& l, Cell& cell) {
+                if (l.args.size() != 2 || !parseScriptInt(l.args[0], cell.row) ||
+                    !parseScriptInt(l.args[1], cell.col)) {
+                    return std::string("needs a row and a column");
+                }
+                return std::string();
+            },
+            [&](ScriptContext&, const Cell& cell) {
+                tapped = cell.row * 10 + cell.col;
+                return cell.row > 4 ? std::string("no such row") : std::string();
+            }));
         p.scriptCommands().setSceneNameHook([] { return std::string("playGame"); });
     };
     EXPECT_EQ(runScript("tapcell 2 7\nexpect scene playGame\n", setup).status, 0);
