@@ -49,6 +49,12 @@ json listOf(const T* values, int count) {
     return list;
 }
 
+json codesOf(const std::array<Winner, 3>& winners) {
+    json list = json::array();
+    for (Winner w : winners) list.push_back(static_cast<int>(w));
+    return list;
+}
+
 json matchJson(const MatchRecord& m) {
     const BoardTable& b = m.board;
     json j;
@@ -497,7 +503,7 @@ bool readBody(Reader& in, const json& body, SavedMatch& s) {
     s.currentRound = static_cast<int>(in.number(*campaign, "round", 1, 3));
     if (const json* winners = in.list(*campaign, "roundWinner", 3)) {
         for (int i = 0; i < 3; ++i) {
-            s.roundWinner[i] = static_cast<int>(
+            s.roundWinner[i] = static_cast<Winner>(
                 in.number(&(*winners)[i], "roundWinner", winnerPlayer, winnerNone));
         }
     }
@@ -600,7 +606,7 @@ std::string encodeMatchText(const SavedMatch& s) {
                         {"becomeKingCount", s.becomeKingCount},
                         {"bestOfThree", s.bestOfThree},
                         {"round", s.currentRound},
-                        {"roundWinner", s.roundWinner}};
+                        {"roundWinner", codesOf(s.roundWinner)}};
     body["styles"] = {{"piecesType", s.piecesType}, {"boardType", s.boardType}};
     json covers = json::array();
     for (PieceColor c : {pieceColorRed, pieceColorBlack}) {

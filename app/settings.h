@@ -40,7 +40,7 @@ struct GameSettings {
 
     // Kept in memory only: every launch starts at round 1 with no round winners.
     int currentRound = 1;
-    std::array<int, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
+    std::array<Winner, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
 
     bool operator==(const GameSettings&) const = default;
 };

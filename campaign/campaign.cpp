@@ -84,7 +84,7 @@ RoundTally tallyRounds(const GameSettings& s) {
 }
 
 RoundOutcome applyRoundResult(GameSettings& s, int whoWins) {
-    int& winner = s.roundWinner[roundIndex(s)];
+    Winner& winner = s.roundWinner[roundIndex(s)];
     if (whoWins == inHuntingModeCheckResultPlayerWin) {
         winner = winnerPlayer;
         ++s.highestScore;

@@ -49,9 +49,10 @@ RoundOutcome applyRoundResult(GameSettings& s, int whoWins);
 
 // What the best-of-three match result does next, once its deciding round is in.
 struct MatchOutcome {
-    int verdict = winnerDraw;        // winnerPlayer, winnerCpu or winnerDraw
-    std::optional<int> matchWinner;  // handed to the city map, which animates the city won or lost
-    bool crowned = false;            // the crown sequence, no way on
+    Winner verdict = winnerDraw;  // winnerPlayer, winnerCpu or winnerDraw
+    std::optional<Winner>
+        matchWinner;       // handed to the city map, which animates the city won or lost
+    bool crowned = false;  // the crown sequence, no way on
     bool leadsOn = false;  // "Next Match" with matchWinner; else "Play Again" from round 1
 };
 MatchOutcome applyMatchResult(GameSettings& s);

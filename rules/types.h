@@ -96,11 +96,9 @@ constexpr int whoFirstPlayer = 1;
 constexpr int whoFirstCpu = 2;
 constexpr int whoFirstRandom = 3;
 
-// Winner codes of rounds and of the result handed to the city map.
-constexpr int winnerPlayer = 1;
-constexpr int winnerCpu = 2;
-constexpr int winnerDraw = 3;
-constexpr int winnerNone = 4;
+// Winner codes of rounds and of the result handed to the city map. Each family of codes has a
+// type of its own, so that a code of one family cannot be passed or compared as another's.
+enum Winner : int8_t { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
 
 // Hunting-mode codes: the endgame verdict, and whoWins once a match has ended.
 constexpr int inHuntingModeCheckResultNone = 1;

@@ -86,10 +86,13 @@ void PlayGame::restartThroughBounce(SceneEffect effect, int timeMs) {
 }
 
 void PlayGame::leaveTo(const char* scene, SceneEffect effect, int timeMs,
-                       std::optional<int> result) {
+                       std::optional<Winner> result) {
+    // The scene parameters carry the winner as its plain code.
+    std::optional<int> code;
+    if (result) code = static_cast<int>(*result);
     // One way out: a second press during the change would queue another change after it.
     leaving_ = platform().scenes().gotoScene(
-        scene, {.effect = effect, .time = timeMs, .params = {.from = name(), .result = result}});
+        scene, {.effect = effect, .time = timeMs, .params = {.from = name(), .result = code}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +320,7 @@ void PlayGame::turnIntoMatchResult() {
     dialogResult_ = dialogText(std::string(tr(verdictKey)), fontSize(32, 36), 0, boxTop + 125,
                                TextAlign::Center);
     if (outcome.leadsOn) {
-        const std::optional<int> winner = outcome.matchWinner;
+        const std::optional<Winner> winner = outcome.matchWinner;
         dialogFirstButton_ =
             dialogButton(std::string(tr("Next Match")), 0, 0, [this, winner](Button&) {
                 session().sounds.playSelectItemSound();

@@ -638,9 +638,9 @@ void PlayGame::placeRoundFlags() {
         const float off = roundColumnOffset[k] * s;
         Image* player = roundFlags_[1][k];
         Image* cpu = roundFlags_[2][k];
-        const int winner = k <= session().myGameSettings.currentRound
-                               ? session().myGameSettings.roundWinner[k - 1]
-                               : winnerNone;
+        const Winner winner = k <= session().myGameSettings.currentRound
+                                  ? session().myGameSettings.roundWinner[k - 1]
+                                  : winnerNone;
         player->isVisible = winner == winnerPlayer || winner == winnerDraw;
         cpu->isVisible = winner == winnerCpu || winner == winnerDraw;
         const float alpha = winner == winnerDraw ? 0.8f : 1.f;

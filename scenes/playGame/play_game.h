@@ -193,7 +193,7 @@ class PlayGame final : public GameScene, public MatchObserver {
                          std::function<void(Button&)> onRelease);
     void addResultFlags(int whoWins, float top);
     void goToMainMenu(int timeMs);
-    void leaveTo(const char* scene, SceneEffect effect, int timeMs, std::optional<int> result);
+    void leaveTo(const char* scene, SceneEffect effect, int timeMs, std::optional<Winner> result);
     void restartThroughBounce(SceneEffect effect, int timeMs);
     bool stillCurrent() const;
 

@@ -105,7 +105,7 @@ bool recordValue(const GameSettings& s, const std::string& field, std::string& o
     }
     for (int k = 1; k <= 3; ++k) {
         if (field == "roundWinner" + std::to_string(k)) {
-            out = std::to_string(s.roundWinner[k - 1]);
+            out = std::to_string(static_cast<int>(s.roundWinner[k - 1]));
             return true;
         }
     }

@@ -9,7 +9,7 @@
 namespace hb {
 namespace {
 
-constexpr int P = winnerPlayer, C = winnerCpu, D = winnerDraw, N = winnerNone;
+constexpr Winner P = winnerPlayer, C = winnerCpu, D = winnerDraw, N = winnerNone;
 constexpr int playerWin = inHuntingModeCheckResultPlayerWin;
 constexpr int cpuWin = inHuntingModeCheckResultCpuWin;
 constexpr int drawn = inHuntingModeCheckResultDraw;
@@ -87,9 +87,9 @@ TEST(Campaign, SingleMatchResults) {
 
 TEST(Campaign, RoundResults) {
     struct Case {
-        std::array<int, 3> before;
+        std::array<Winner, 3> before;
         int currentRound, whoWins;
-        std::array<int, 3> after;
+        std::array<Winner, 3> after;
         int highestScore, losses;  // from 10 and 1
         bool decided;
     };
@@ -107,8 +107,9 @@ TEST(Campaign, RoundResults) {
         {{N, N, C}, 1, cpuWin, {C, N, C}, 10, 2, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "round " << c.currentRound << " whoWins " << c.whoWins
-                                        << " after " << c.before[0] << c.before[1] << c.before[2]);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << c.currentRound << " whoWins " << c.whoWins << " after "
+                     << int{c.before[0]} << int{c.before[1]} << int{c.before[2]});
         GameSettings s = withProgress({5, 1, 10, 1});
         s.roundWinner = c.before;
         s.currentRound = c.currentRound;
@@ -125,10 +126,10 @@ TEST(Campaign, RoundResults) {
 TEST(Campaign, BestOfThreeMatchResults) {
     struct Case {
         const char* what;
-        std::array<int, 3> rounds;
+        std::array<Winner, 3> rounds;
         int currentRound, crowns, city;
-        int verdict;
-        std::optional<int> matchWinner;
+        Winner verdict;
+        std::optional<Winner> matchWinner;
         int cityAfter, crownsAfter;
         bool crowned, leadsOn;
     };
@@ -238,7 +239,7 @@ TEST(Campaign, ADrawnMatchIsPlayedAgainFromRoundOne) {
     EXPECT_FALSE(out.leadsOn);
     resetRoundRecord(s);
     EXPECT_EQ(s.currentRound, 1);
-    EXPECT_EQ(s.roundWinner, (std::array<int, 3>{N, N, N}));
+    EXPECT_EQ(s.roundWinner, (std::array<Winner, 3>{N, N, N}));
     EXPECT_EQ(s.finishedCityIndex, 5);
 }
 
