@@ -68,7 +68,7 @@ json matchJson(const MatchRecord& m) {
     j["player2"] = b.player2PieceColor;
     j["king1Dead"] = b.playe1KingIsDead;
     j["king2Dead"] = b.playe2KingIsDead;
-    j["whoWins"] = b.whoWins;
+    j["whoWins"] = static_cast<int>(b.whoWins);
     j["action"] = b.action;
     j["actionPiece"] = {b.actionColor, b.actionIndex};
     j["pawnMultiple"] = {b.pawnMultiple[pieceColorRed], b.pawnMultiple[pieceColorBlack]};
@@ -96,8 +96,9 @@ json matchJson(const MatchRecord& m) {
     json endgame = json::array();
     for (int side = 1; side <= 2; ++side) {
         const EndgameFlags& f = m.endgame[side];
-        endgame.push_back({f.huntingModeResult, f.materialChanged, f.useConnectionScore,
-                           f.chaseOppositeWeakPiecesFirst, f.lastActionWasPlainStep});
+        endgame.push_back({static_cast<int>(f.huntingModeResult), f.materialChanged,
+                           f.useConnectionScore, f.chaseOppositeWeakPiecesFirst,
+                           f.lastActionWasPlainStep});
     }
     j["endgame"] = endgame;
     j["offer"] = static_cast<int>(m.offerButton);
@@ -295,7 +296,8 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
     switchTurn(b, b.currentPlayTurn);
     b.playe1KingIsDead = in.flag(j, "king1Dead");
     b.playe2KingIsDead = in.flag(j, "king2Dead");
-    b.whoWins = static_cast<int>(in.number(j, "whoWins", 0, inHuntingModeCheckResultCpuWin));
+    b.whoWins = static_cast<HuntingModeResult>(
+        in.number(j, "whoWins", inHuntingModeCheckResultUnset, inHuntingModeCheckResultCpuWin));
     b.action = static_cast<int>(in.number(j, "action", actionIdle, actionCheckPossiblePosition));
     if (const json* piece = in.list(j, "actionPiece", 2)) {
         b.actionColor = static_cast<PieceColor>(in.number(&(*piece)[0], "actionPiece", 0, 6));
@@ -354,7 +356,8 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
             const json* f = in.list(&(*endgame)[side - 1], "endgame", 5);
             if (!in.ok()) return false;
             EndgameFlags& e = m.endgame[side];
-            e.huntingModeResult = static_cast<int>(in.number(&(*f)[0], "endgame", 1, 4));
+            e.huntingModeResult = static_cast<HuntingModeResult>(in.number(
+                &(*f)[0], "endgame", inHuntingModeCheckResultNone, inHuntingModeCheckResultCpuWin));
             e.materialChanged = in.flag(&(*f)[1], "endgame");
             e.useConnectionScore = in.flag(&(*f)[2], "endgame");
             e.chaseOppositeWeakPiecesFirst = in.flag(&(*f)[3], "endgame");

@@ -101,10 +101,13 @@ constexpr int whoFirstRandom = 3;
 enum Winner : int8_t { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
 
 // Hunting-mode codes: the endgame verdict, and whoWins once a match has ended.
-constexpr int inHuntingModeCheckResultNone = 1;
-constexpr int inHuntingModeCheckResultDraw = 2;
-constexpr int inHuntingModeCheckResultPlayerWin = 3;
-constexpr int inHuntingModeCheckResultCpuWin = 4;
+enum HuntingModeResult : int8_t {
+    inHuntingModeCheckResultUnset = 0,  // whoWins while the match runs
+    inHuntingModeCheckResultNone = 1,
+    inHuntingModeCheckResultDraw = 2,
+    inHuntingModeCheckResultPlayerWin = 3,
+    inHuntingModeCheckResultCpuWin = 4,
+};
 
 // Action codes of the board and of a board piece.
 constexpr int actionIdle = 1;
@@ -189,7 +192,7 @@ struct BoardTable {
     int deadPiecesCount[3] = {0, 0, 0};  // indexed by pieceColorRed, pieceColorBlack
     bool playe1KingIsDead = false;       // false is the unset state
     bool playe2KingIsDead = false;
-    int whoWins = 0;  // 0 while the match runs, then a hunting-mode code 2..4
+    HuntingModeResult whoWins = inHuntingModeCheckResultUnset;  // then Draw, PlayerWin or CpuWin
     int action = actionIdle;
     PieceColor actionColor = pieceColorUnset;
     int actionIndex = 0;

@@ -142,7 +142,7 @@ Button* PlayGame::dialogButton(const std::string& label, float x, float y,
     return display().newButton(*dialogGroup_, o);
 }
 
-void PlayGame::addResultFlags(int whoWins, float y) {
+void PlayGame::addResultFlags(HuntingModeResult whoWins, float y) {
     const bool player = whoWins != inHuntingModeCheckResultCpuWin;
     const bool cpu = whoWins != inHuntingModeCheckResultPlayerWin;
     if (player) {
@@ -159,7 +159,7 @@ void PlayGame::addResultFlags(int whoWins, float y) {
 
 namespace {
 
-std::string resultKey(int whoWins) {
+std::string resultKey(HuntingModeResult whoWins) {
     if (whoWins == inHuntingModeCheckResultPlayerWin) return "Player wins";
     if (whoWins == inHuntingModeCheckResultCpuWin) return "Your opponent wins";
     return "Draw";
@@ -233,7 +233,7 @@ void PlayGame::openResultBox() {
 void PlayGame::openSingleResult() {
     const SingleMatchOutcome outcome = recordSingleMatchResult(session().myGameSettings, whoWins_,
                                                                saveRecord, leaderboard(session()));
-    debugLog("playGame:singleResult,whoWins:" + std::to_string(whoWins_) +
+    debugLog("playGame:singleResult,whoWins:" + std::to_string(static_cast<int>(whoWins_)) +
              ",finishedCityIndex:" + std::to_string(session().myGameSettings.finishedCityIndex));
     newDialogGroup(PlayDialog::singleResult);
     const std::string city(cityName(cityNo_, session().language));
@@ -267,7 +267,7 @@ void PlayGame::openRoundResult() {
     const RoundOutcome outcome =
         recordRoundResult(session().myGameSettings, whoWins_, saveRecord, leaderboard(session()));
     debugLog("playGame:roundResult,round:" + std::to_string(round) +
-             ",whoWins:" + std::to_string(whoWins_));
+             ",whoWins:" + std::to_string(static_cast<int>(whoWins_)));
     placeRoundFlags();
     newDialogGroup(PlayDialog::roundResult);
     dialogTitle_ = dialogText(std::string(tr("Round")) + " " + std::to_string(round),

@@ -950,10 +950,11 @@ void PlayGame::pauseButtonHidden() {
     pauseButton_->isVisible = false;
 }
 
-void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int resultWaitMs) {
+void PlayGame::matchEnded(HuntingModeResult whoWins, MatchEnd how, bool showWavingFlag,
+                          int resultWaitMs) {
     whoWins_ = whoWins;
     discardMatch(documentsFolder(), "the match ended");
-    debugLog("playGame:matchEnded,whoWins:" + std::to_string(whoWins) +
+    debugLog("playGame:matchEnded,whoWins:" + std::to_string(static_cast<int>(whoWins)) +
              ",how:" + matchEndName(how));
     sandGlass_->isVisible = false;
     hideSpinner();

@@ -60,7 +60,8 @@ namespace {
 // What a finished single match must have done to the record: a win conquers the next city
 // (crowning the last) and counts a won match, a loss extends the losing streak, a draw changes
 // nothing.
-std::string checkProgress(const GameSettings& before, const GameSettings& after, int whoWins) {
+std::string checkProgress(const GameSettings& before, const GameSettings& after,
+                          HuntingModeResult whoWins) {
     GameSettings want = before;
     if (whoWins == inHuntingModeCheckResultPlayerWin) {
         if (want.finishedCityIndex < maxCityNo) ++want.finishedCityIndex;
@@ -159,7 +160,7 @@ const char* dialogName(PlayDialog d) {
     return "none";
 }
 
-const char* winnerName(int whoWins) {
+const char* winnerName(HuntingModeResult whoWins) {
     switch (whoWins) {
         case inHuntingModeCheckResultPlayerWin:
             return "player";
@@ -356,7 +357,9 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
         return compare("cell " + l.args[1] + " " + l.args[2], actual, wanted);
     }
     if (kind == "progress") {
-        const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
+        const HuntingModeResult whoWins = scene->match().stopReason() != 0
+                                              ? scene->match().whoWins()
+                                              : inHuntingModeCheckResultUnset;
         return checkProgress(remembered, session.myGameSettings, whoWins);
     }
     if (kind == "actions") {
@@ -364,7 +367,9 @@ std::string runExpect(ScriptContext& ctx, const ScriptLine& l, const ScriptComma
                        l.args[1]);
     }
     if (kind == "winner") {
-        const int whoWins = scene->match().stopReason() != 0 ? scene->match().whoWins() : 0;
+        const HuntingModeResult whoWins = scene->match().stopReason() != 0
+                                              ? scene->match().whoWins()
+                                              : inHuntingModeCheckResultUnset;
         return compare("the winner", winnerName(whoWins), l.args[1]);
     }
     if (kind == "selected" || kind == "cursor") {

@@ -10,9 +10,9 @@ namespace hb {
 namespace {
 
 constexpr Winner P = winnerPlayer, C = winnerCpu, D = winnerDraw, N = winnerNone;
-constexpr int playerWin = inHuntingModeCheckResultPlayerWin;
-constexpr int cpuWin = inHuntingModeCheckResultCpuWin;
-constexpr int drawn = inHuntingModeCheckResultDraw;
+constexpr HuntingModeResult playerWin = inHuntingModeCheckResultPlayerWin;
+constexpr HuntingModeResult cpuWin = inHuntingModeCheckResultCpuWin;
+constexpr HuntingModeResult drawn = inHuntingModeCheckResultDraw;
 
 // The campaign fields a case starts from and ends with.
 struct Progress {
@@ -53,7 +53,7 @@ TEST(Campaign, SingleMatchResults) {
     struct Case {
         const char* what;
         Progress before;
-        int whoWins;
+        HuntingModeResult whoWins;
         Progress after;
         bool crowned, leadsOn;
     };
@@ -88,7 +88,8 @@ TEST(Campaign, SingleMatchResults) {
 TEST(Campaign, RoundResults) {
     struct Case {
         std::array<Winner, 3> before;
-        int currentRound, whoWins;
+        int currentRound;
+        HuntingModeResult whoWins;
         std::array<Winner, 3> after;
         int highestScore, losses;  // from 10 and 1
         bool decided;
@@ -108,7 +109,7 @@ TEST(Campaign, RoundResults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "round " << c.currentRound << " whoWins " << c.whoWins << " after "
+                     << "round " << c.currentRound << " whoWins " << int{c.whoWins} << " after "
                      << int{c.before[0]} << int{c.before[1]} << int{c.before[2]});
         GameSettings s = withProgress({5, 1, 10, 1});
         s.roundWinner = c.before;

@@ -108,7 +108,7 @@ TEST(RandomMatches, EveryMatchEndsByARule) {
         ASSERT_NE(match.endReason(), MatchEnd::none) << "match " << n;
         ASSERT_EQ(side1.invalidActions + side2.invalidActions, 0) << "match " << n;
         ASSERT_EQ(side1.brokenInvariants + side2.brokenInvariants, 0) << "match " << n;
-        const int who = match.whoWins();
+        const HuntingModeResult who = match.whoWins();
         ASSERT_TRUE(who == inHuntingModeCheckResultDraw ||
                     who == inHuntingModeCheckResultPlayerWin ||
                     who == inHuntingModeCheckResultCpuWin)
