@@ -69,7 +69,7 @@ json matchJson(const MatchRecord& m) {
     j["king1Dead"] = b.playe1KingIsDead;
     j["king2Dead"] = b.playe2KingIsDead;
     j["whoWins"] = static_cast<int>(b.whoWins);
-    j["action"] = b.action;
+    j["action"] = static_cast<int>(b.action);
     j["actionPiece"] = {b.actionColor, b.actionIndex};
     j["pawnMultiple"] = {b.pawnMultiple[pieceColorRed], b.pawnMultiple[pieceColorBlack]};
     j["areaTotal"] = b.areaTotal;
@@ -298,7 +298,8 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
     b.playe2KingIsDead = in.flag(j, "king2Dead");
     b.whoWins = static_cast<HuntingModeResult>(
         in.number(j, "whoWins", inHuntingModeCheckResultUnset, inHuntingModeCheckResultCpuWin));
-    b.action = static_cast<int>(in.number(j, "action", actionIdle, actionCheckPossiblePosition));
+    b.action =
+        static_cast<ActionCode>(in.number(j, "action", actionIdle, actionCheckPossiblePosition));
     if (const json* piece = in.list(j, "actionPiece", 2)) {
         b.actionColor = static_cast<PieceColor>(in.number(&(*piece)[0], "actionPiece", 0, 6));
         b.actionIndex = static_cast<int>(in.number(&(*piece)[1], "actionPiece", 0, piecesPerSide));

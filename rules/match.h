@@ -73,8 +73,8 @@ struct EndgameFlags {
 struct RunningAction {
     PieceColor color = pieceColorUnset;
     int pieceIndex = 0;
-    int pieceAction = actionIdle;  // actionUncoverPiecePrepare .. actionMovePiece
-    CellPos from;                  // unset for an uncover
+    ActionCode pieceAction = actionIdle;  // actionUncoverPiecePrepare .. actionMovePiece
+    CellPos from;                         // unset for an uncover
     CellPos to;
 };
 

@@ -110,14 +110,16 @@ enum HuntingModeResult : int8_t {
 };
 
 // Action codes of the board and of a board piece.
-constexpr int actionIdle = 1;
-constexpr int actionUncoverPiecePrepare = 2;
-constexpr int actionUncoveringPiece = 3;
-constexpr int actionMovePiecePrepare = 4;
-constexpr int actionMovePiece = 5;
-constexpr int actionCheckIfFinished = 6;
-constexpr int actionDecideWhoFirst = 7;
-constexpr int actionCheckPossiblePosition = 8;
+enum ActionCode : int8_t {
+    actionIdle = 1,
+    actionUncoverPiecePrepare = 2,
+    actionUncoveringPiece = 3,
+    actionMovePiecePrepare = 4,
+    actionMovePiece = 5,
+    actionCheckIfFinished = 6,
+    actionDecideWhoFirst = 7,
+    actionCheckPossiblePosition = 8,
+};
 
 constexpr int stopReasonFinished = 1;
 
@@ -193,7 +195,7 @@ struct BoardTable {
     bool playe1KingIsDead = false;       // false is the unset state
     bool playe2KingIsDead = false;
     HuntingModeResult whoWins = inHuntingModeCheckResultUnset;  // then Draw, PlayerWin or CpuWin
-    int action = actionIdle;
+    ActionCode action = actionIdle;
     PieceColor actionColor = pieceColorUnset;
     int actionIndex = 0;
 

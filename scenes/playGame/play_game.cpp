@@ -1017,7 +1017,7 @@ void PlayGame::onPlayGameFrame() {
     }
     // 2.-6. The turn flow; while over or paused it does nothing, and the frame stops here.
     const bool running = !match_.matchOver() && !match_.isPaused();
-    const int actionBefore = match_.board().action;
+    const ActionCode actionBefore = match_.board().action;
     const bool computerThinking =
         actionBefore == actionIdle && match_.isComputerSide(match_.board().currentPlayTurn);
     match_.step();

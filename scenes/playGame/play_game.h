@@ -261,7 +261,7 @@ class PlayGame final : public GameScene, public MatchObserver {
     RunningAction running_;
     FlipMotion flip_;
     TravelMotion travel_;
-    int previousAction_ = actionIdle;
+    ActionCode previousAction_ = actionIdle;
 
     // Dialogs.
     PlayDialog dialog_ = PlayDialog::none;
