@@ -58,7 +58,7 @@ json codesOf(const std::array<Winner, 3>& winners) {
 json matchJson(const MatchRecord& m) {
     const BoardTable& b = m.board;
     json j;
-    j["rules"] = {{"whoFirst", m.settings.whoFirstSetting},
+    j["rules"] = {{"whoFirst", static_cast<int>(m.settings.whoFirstSetting)},
                   {"noProgress", m.settings.noProgressSetting},
                   {"forbidChasing", m.settings.forbidChasingSteps}};
     j["position"] = formatPosition(b);
@@ -252,7 +252,8 @@ constexpr int64_t maxInt32 = INT32_MAX;
 bool readMatch(Reader& in, const json& j, MatchRecord& m) {
     const json* rules = in.member(j, "rules");
     if (!in.ok()) return false;
-    m.settings.whoFirstSetting = static_cast<int>(in.number(*rules, "whoFirst", 1, 3));
+    m.settings.whoFirstSetting =
+        static_cast<WhoFirst>(in.number(*rules, "whoFirst", whoFirstPlayer, whoFirstRandom));
     m.settings.noProgressSetting = static_cast<int>(in.number(*rules, "noProgress", 1, 6));
     m.settings.forbidChasingSteps = static_cast<int>(in.number(*rules, "forbidChasing", 3, 7));
 

@@ -10,7 +10,7 @@ namespace hb {
 
 // The rule options of a match, taken from the settings record when the match is created.
 struct MatchSettings {
-    int whoFirstSetting = whoFirstRandom;
+    WhoFirst whoFirstSetting = whoFirstRandom;
     int noProgressSetting = 4;   // 1..5: a draw after 10 + 10 x setting plain steps; 6: never
     int forbidChasingSteps = 4;  // 3..7: the chasing count at which a further chase is refused
 };

@@ -92,9 +92,7 @@ constexpr PieceKind kindOfPieceIndex(int pieceIndex) {
 }
 
 // Who-first codes.
-constexpr int whoFirstPlayer = 1;
-constexpr int whoFirstCpu = 2;
-constexpr int whoFirstRandom = 3;
+enum WhoFirst : int8_t { whoFirstPlayer = 1, whoFirstCpu = 2, whoFirstRandom = 3 };
 
 // Winner codes of rounds and of the result handed to the city map. Each family of codes has a
 // type of its own, so that a code of one family cannot be passed or compared as another's.

@@ -65,7 +65,7 @@ void PlayGame::create(const SceneEvent& event) {
     cityNo_ = std::clamp(session().myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
 
     MatchSettings settings;
-    settings.whoFirstSetting = session().myGameSettings.whoFirstSetting;
+    settings.whoFirstSetting = whoFirstOf(session().myGameSettings.whoFirstSetting);
     settings.noProgressSetting = session().myGameSettings.noProgressSetting;
     settings.forbidChasingSteps = session().myGameSettings.forbidChasingSteps;
     if (resuming) settings = saved->match->settings;

@@ -87,7 +87,7 @@ TEST(RandomMatches, EveryMatchEndsByARule) {
     for (int n = 0; n < matches; ++n) {
         programRandom().seed(1000 + n);
         MatchSettings settings;
-        settings.whoFirstSetting = random(3);
+        settings.whoFirstSetting = static_cast<WhoFirst>(random(3));
         settings.noProgressSetting = random(5);
         settings.forbidChasingSteps = 2 + random(5);
         Match match(settings);
