@@ -92,14 +92,14 @@ constexpr PieceKind kindOfPieceIndex(int pieceIndex) {
 }
 
 // Who-first codes.
-enum WhoFirst : int8_t { whoFirstPlayer = 1, whoFirstCpu = 2, whoFirstRandom = 3 };
+enum WhoFirst : int { whoFirstPlayer = 1, whoFirstCpu = 2, whoFirstRandom = 3 };
 
 // Winner codes of rounds and of the result handed to the city map. Each family of codes has a
 // type of its own, so that a code of one family cannot be passed or compared as another's.
-enum Winner : int8_t { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
+enum Winner : int { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
 
 // Hunting-mode codes: the endgame verdict, and whoWins once a match has ended.
-enum HuntingModeResult : int8_t {
+enum HuntingModeResult : int {
     inHuntingModeCheckResultUnset = 0,  // whoWins while the match runs
     inHuntingModeCheckResultNone = 1,
     inHuntingModeCheckResultDraw = 2,
@@ -108,7 +108,7 @@ enum HuntingModeResult : int8_t {
 };
 
 // Action codes of the board and of a board piece.
-enum ActionCode : int8_t {
+enum ActionCode : int {
     actionIdle = 1,
     actionUncoverPiecePrepare = 2,
     actionUncoveringPiece = 3,

@@ -70,7 +70,7 @@ struct TwoComputers {
             positions.push_back(formatPosition(match.board()));
             if (savedTexts) savedTexts->push_back(encodeMatchText(save()));
         }
-        positions.push_back("result " + std::to_string(static_cast<int>(match.whoWins())) + " " +
+        positions.push_back("result " + std::to_string(match.whoWins()) + " " +
                             matchEndName(match.endReason()));
         return positions;
     }

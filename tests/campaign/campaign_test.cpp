@@ -108,9 +108,8 @@ TEST(Campaign, RoundResults) {
         {{N, N, C}, 1, cpuWin, {C, N, C}, 10, 2, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "round " << c.currentRound << " whoWins " << int{c.whoWins} << " after "
-                     << int{c.before[0]} << int{c.before[1]} << int{c.before[2]});
+        SCOPED_TRACE(testing::Message() << "round " << c.currentRound << " whoWins " << c.whoWins
+                                        << " after " << c.before[0] << c.before[1] << c.before[2]);
         GameSettings s = withProgress({5, 1, 10, 1});
         s.roundWinner = c.before;
         s.currentRound = c.currentRound;

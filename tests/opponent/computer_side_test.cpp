@@ -89,7 +89,7 @@ class Recorder : public MatchObserver {
         events.push_back(formatCell(cell.row, cell.col));
     }
     void matchEnded(HuntingModeResult whoWins, MatchEnd how, bool, int) override {
-        events.push_back(std::to_string(static_cast<int>(whoWins)) + matchEndName(how));
+        events.push_back(std::to_string(whoWins) + matchEndName(how));
     }
 };
 
