@@ -91,11 +91,14 @@ constexpr PieceKind kindOfPieceIndex(int pieceIndex) {
     return PieceKind::none;
 }
 
+// The code families below each have a type of their own, so that a code of one family cannot be
+// passed, stored or compared as another's. Plain numbers remain only at the edges: the saved
+// files, the settings record, log and script texts, the engine's options, the scene parameters.
+
 // Who-first codes.
 enum WhoFirst : int { whoFirstPlayer = 1, whoFirstCpu = 2, whoFirstRandom = 3 };
 
-// Winner codes of rounds and of the result handed to the city map. Each family of codes has a
-// type of its own, so that a code of one family cannot be passed or compared as another's.
+// Winner codes of rounds and of the result handed to the city map.
 enum Winner : int { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
 
 // Hunting-mode codes: the endgame verdict, and whoWins once a match has ended.
