@@ -49,10 +49,16 @@ json listOf(const T* values, int count) {
     return list;
 }
 
+json codesOf(const std::array<Winner, 3>& winners) {
+    json list = json::array();
+    for (Winner w : winners) list.push_back(static_cast<int>(w));
+    return list;
+}
+
 json matchJson(const MatchRecord& m) {
     const BoardTable& b = m.board;
     json j;
-    j["rules"] = {{"whoFirst", m.settings.whoFirstSetting},
+    j["rules"] = {{"whoFirst", static_cast<int>(m.settings.whoFirstSetting)},
                   {"noProgress", m.settings.noProgressSetting},
                   {"forbidChasing", m.settings.forbidChasingSteps}};
     j["position"] = formatPosition(b);
@@ -62,8 +68,8 @@ json matchJson(const MatchRecord& m) {
     j["player2"] = b.player2PieceColor;
     j["king1Dead"] = b.playe1KingIsDead;
     j["king2Dead"] = b.playe2KingIsDead;
-    j["whoWins"] = b.whoWins;
-    j["action"] = b.action;
+    j["whoWins"] = static_cast<int>(b.whoWins);
+    j["action"] = static_cast<int>(b.action);
     j["actionPiece"] = {b.actionColor, b.actionIndex};
     j["pawnMultiple"] = {b.pawnMultiple[pieceColorRed], b.pawnMultiple[pieceColorBlack]};
     j["areaTotal"] = b.areaTotal;
@@ -90,8 +96,9 @@ json matchJson(const MatchRecord& m) {
     json endgame = json::array();
     for (int side = 1; side <= 2; ++side) {
         const EndgameFlags& f = m.endgame[side];
-        endgame.push_back({f.huntingModeResult, f.materialChanged, f.useConnectionScore,
-                           f.chaseOppositeWeakPiecesFirst, f.lastActionWasPlainStep});
+        endgame.push_back({static_cast<int>(f.huntingModeResult), f.materialChanged,
+                           f.useConnectionScore, f.chaseOppositeWeakPiecesFirst,
+                           f.lastActionWasPlainStep});
     }
     j["endgame"] = endgame;
     j["offer"] = static_cast<int>(m.offerButton);
@@ -245,7 +252,8 @@ constexpr int64_t maxInt32 = INT32_MAX;
 bool readMatch(Reader& in, const json& j, MatchRecord& m) {
     const json* rules = in.member(j, "rules");
     if (!in.ok()) return false;
-    m.settings.whoFirstSetting = static_cast<int>(in.number(*rules, "whoFirst", 1, 3));
+    m.settings.whoFirstSetting =
+        static_cast<WhoFirst>(in.number(*rules, "whoFirst", whoFirstPlayer, whoFirstRandom));
     m.settings.noProgressSetting = static_cast<int>(in.number(*rules, "noProgress", 1, 6));
     m.settings.forbidChasingSteps = static_cast<int>(in.number(*rules, "forbidChasing", 3, 7));
 
@@ -289,8 +297,10 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
     switchTurn(b, b.currentPlayTurn);
     b.playe1KingIsDead = in.flag(j, "king1Dead");
     b.playe2KingIsDead = in.flag(j, "king2Dead");
-    b.whoWins = static_cast<int>(in.number(j, "whoWins", 0, inHuntingModeCheckResultCpuWin));
-    b.action = static_cast<int>(in.number(j, "action", actionIdle, actionCheckPossiblePosition));
+    b.whoWins = static_cast<HuntingModeResult>(
+        in.number(j, "whoWins", inHuntingModeCheckResultUnset, inHuntingModeCheckResultCpuWin));
+    b.action =
+        static_cast<ActionCode>(in.number(j, "action", actionIdle, actionCheckPossiblePosition));
     if (const json* piece = in.list(j, "actionPiece", 2)) {
         b.actionColor = static_cast<PieceColor>(in.number(&(*piece)[0], "actionPiece", 0, 6));
         b.actionIndex = static_cast<int>(in.number(&(*piece)[1], "actionPiece", 0, piecesPerSide));
@@ -348,7 +358,8 @@ bool readMatch(Reader& in, const json& j, MatchRecord& m) {
             const json* f = in.list(&(*endgame)[side - 1], "endgame", 5);
             if (!in.ok()) return false;
             EndgameFlags& e = m.endgame[side];
-            e.huntingModeResult = static_cast<int>(in.number(&(*f)[0], "endgame", 1, 4));
+            e.huntingModeResult = static_cast<HuntingModeResult>(in.number(
+                &(*f)[0], "endgame", inHuntingModeCheckResultNone, inHuntingModeCheckResultCpuWin));
             e.materialChanged = in.flag(&(*f)[1], "endgame");
             e.useConnectionScore = in.flag(&(*f)[2], "endgame");
             e.chaseOppositeWeakPiecesFirst = in.flag(&(*f)[3], "endgame");
@@ -497,7 +508,7 @@ bool readBody(Reader& in, const json& body, SavedMatch& s) {
     s.currentRound = static_cast<int>(in.number(*campaign, "round", 1, 3));
     if (const json* winners = in.list(*campaign, "roundWinner", 3)) {
         for (int i = 0; i < 3; ++i) {
-            s.roundWinner[i] = static_cast<int>(
+            s.roundWinner[i] = static_cast<Winner>(
                 in.number(&(*winners)[i], "roundWinner", winnerPlayer, winnerNone));
         }
     }
@@ -600,7 +611,7 @@ std::string encodeMatchText(const SavedMatch& s) {
                         {"becomeKingCount", s.becomeKingCount},
                         {"bestOfThree", s.bestOfThree},
                         {"round", s.currentRound},
-                        {"roundWinner", s.roundWinner}};
+                        {"roundWinner", codesOf(s.roundWinner)}};
     body["styles"] = {{"piecesType", s.piecesType}, {"boardType", s.boardType}};
     json covers = json::array();
     for (PieceColor c : {pieceColorRed, pieceColorBlack}) {

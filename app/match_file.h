@@ -70,7 +70,7 @@ struct SavedMatch {
     int becomeKingCount = 0;
     bool bestOfThree = false;
     int currentRound = 1;
-    std::array<int, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
+    std::array<Winner, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
     int piecesType = 3;
     int boardType = 4;
     // Cover frame (1..7) of each piece by colour and pieceIndex; 0 where unused.

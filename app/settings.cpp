@@ -151,7 +151,9 @@ std::string settingsAsJson(const GameSettings& s) {
         }
     }
     j["currentRound"] = s.currentRound;
-    j["roundWinner"] = s.roundWinner;
+    nlohmann::ordered_json winners = nlohmann::ordered_json::array();
+    for (Winner w : s.roundWinner) winners.push_back(static_cast<int>(w));
+    j["roundWinner"] = winners;
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

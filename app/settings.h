@@ -40,10 +40,19 @@ struct GameSettings {
 
     // Kept in memory only: every launch starts at round 1 with no round winners.
     int currentRound = 1;
-    std::array<int, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
+    std::array<Winner, 3> roundWinner = {winnerNone, winnerNone, winnerNone};
 
     bool operator==(const GameSettings&) const = default;
 };
+
+// The record's who-first number as the rules take it. The record keeps it as a number like its
+// other fields; one out of range (the loader and the field editing refuse those) is the random
+// choice, as the deal treats any code but player and computer.
+constexpr WhoFirst whoFirstOf(int setting) {
+    return setting == whoFirstPlayer ? whoFirstPlayer
+           : setting == whoFirstCpu  ? whoFirstCpu
+                                     : whoFirstRandom;
+}
 
 // What the loader found in an accepted file: a field is unset when its member was absent.
 struct LoadedSettings {

@@ -45,7 +45,7 @@ void startNextRound(GameSettings& s) {
     s.currentRound = std::min(s.currentRound + 1, 3);
 }
 
-SingleMatchOutcome applySingleMatchResult(GameSettings& s, int whoWins) {
+SingleMatchOutcome applySingleMatchResult(GameSettings& s, HuntingModeResult whoWins) {
     SingleMatchOutcome out;
     if (whoWins == inHuntingModeCheckResultPlayerWin) {
         conquerCity(s);
@@ -83,8 +83,8 @@ RoundTally tallyRounds(const GameSettings& s) {
     return t;
 }
 
-RoundOutcome applyRoundResult(GameSettings& s, int whoWins) {
-    int& winner = s.roundWinner[roundIndex(s)];
+RoundOutcome applyRoundResult(GameSettings& s, HuntingModeResult whoWins) {
+    Winner& winner = s.roundWinner[roundIndex(s)];
     if (whoWins == inHuntingModeCheckResultPlayerWin) {
         winner = winnerPlayer;
         ++s.highestScore;
@@ -130,14 +130,14 @@ MatchOutcome applyMatchResult(GameSettings& s) {
     return out;
 }
 
-SingleMatchOutcome recordSingleMatchResult(GameSettings& s, int whoWins, const SaveSettings& save,
-                                           Leaderboard& board) {
+SingleMatchOutcome recordSingleMatchResult(GameSettings& s, HuntingModeResult whoWins,
+                                           const SaveSettings& save, Leaderboard& board) {
     const SingleMatchOutcome out = applySingleMatchResult(s, whoWins);
     saveAndPost(s, save, board);
     return out;
 }
 
-RoundOutcome recordRoundResult(GameSettings& s, int whoWins, const SaveSettings& save,
+RoundOutcome recordRoundResult(GameSettings& s, HuntingModeResult whoWins, const SaveSettings& save,
                                Leaderboard& board) {
     const RoundOutcome out = applyRoundResult(s, whoWins);
     saveAndPost(s, save, board);

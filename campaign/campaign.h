@@ -31,7 +31,7 @@ struct SingleMatchOutcome {
 };
 
 // whoWins is the match's hunting-mode code (player win, computer win or draw).
-SingleMatchOutcome applySingleMatchResult(GameSettings& s, int whoWins);
+SingleMatchOutcome applySingleMatchResult(GameSettings& s, HuntingModeResult whoWins);
 
 struct RoundTally {
     int playerWins = 0;
@@ -45,13 +45,14 @@ struct RoundOutcome {
     RoundTally tally;
     bool matchDecided = false;  // the match result follows; otherwise the next round is offered
 };
-RoundOutcome applyRoundResult(GameSettings& s, int whoWins);
+RoundOutcome applyRoundResult(GameSettings& s, HuntingModeResult whoWins);
 
 // What the best-of-three match result does next, once its deciding round is in.
 struct MatchOutcome {
-    int verdict = winnerDraw;        // winnerPlayer, winnerCpu or winnerDraw
-    std::optional<int> matchWinner;  // handed to the city map, which animates the city won or lost
-    bool crowned = false;            // the crown sequence, no way on
+    Winner verdict = winnerDraw;  // winnerPlayer, winnerCpu or winnerDraw
+    std::optional<Winner>
+        matchWinner;       // handed to the city map, which animates the city won or lost
+    bool crowned = false;  // the crown sequence, no way on
     bool leadsOn = false;  // "Next Match" with matchWinner; else "Play Again" from round 1
 };
 MatchOutcome applyMatchResult(GameSettings& s);
@@ -59,9 +60,9 @@ MatchOutcome applyMatchResult(GameSettings& s);
 // The result boxes call these when they open: the record is changed, written with save and the
 // scores posted, in that order, before the player can leave the screen.
 using SaveSettings = std::function<void(const GameSettings&)>;
-SingleMatchOutcome recordSingleMatchResult(GameSettings& s, int whoWins, const SaveSettings& save,
-                                           Leaderboard& board);
-RoundOutcome recordRoundResult(GameSettings& s, int whoWins, const SaveSettings& save,
+SingleMatchOutcome recordSingleMatchResult(GameSettings& s, HuntingModeResult whoWins,
+                                           const SaveSettings& save, Leaderboard& board);
+RoundOutcome recordRoundResult(GameSettings& s, HuntingModeResult whoWins, const SaveSettings& save,
                                Leaderboard& board);
 MatchOutcome recordMatchResult(GameSettings& s, const SaveSettings& save, Leaderboard& board);
 

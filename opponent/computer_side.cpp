@@ -35,7 +35,7 @@ void refreshComputerBoard(const BoardTable& live, BoardTable& own, bool mirror) 
     own = fresh;
 }
 
-int MatchComputerView::huntingModeResult() const {
+HuntingModeResult MatchComputerView::huntingModeResult() const {
     return match_.endgameFlags(side_).huntingModeResult;
 }
 bool MatchComputerView::useConnectionScore() const {
@@ -60,13 +60,13 @@ bool MatchComputerView::playerLastMoveCell(int& row, int& col) const {
     return true;
 }
 
-int MatchComputerView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
-                                        PieceColor playerColor) const {
+HuntingModeResult MatchComputerView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                                      PieceColor playerColor) const {
     return hb::checkHuntingMode(board, computerColor, playerColor, true);
 }
 
-int FreshPositionView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
-                                        PieceColor playerColor) const {
+HuntingModeResult FreshPositionView::checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                                      PieceColor playerColor) const {
     return hb::checkHuntingMode(board, computerColor, playerColor, true);
 }
 

@@ -25,15 +25,15 @@ class MatchComputerView : public MatchView {
   public:
     MatchComputerView(const Match& match, int side) : match_(match), side_(side) {}
 
-    int huntingModeResult() const override;
+    HuntingModeResult huntingModeResult() const override;
     bool useConnectionScore() const override;
     bool chaseOppositeWeakPiecesFirst() const override;
     int noProgressCount() const override { return match_.noProgressCount(); }
     int forbidChasingSteps() const override { return match_.forbidChasingSteps(); }
     int predictChasingCount(BoardTable& board, int fr, int fc, int tr, int tc) const override;
     bool playerLastMoveCell(int& row, int& col) const override;
-    int checkHuntingMode(BoardTable& board, PieceColor computerColor,
-                         PieceColor playerColor) const override;
+    HuntingModeResult checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                       PieceColor playerColor) const override;
 
   private:
     const Match& match_;
@@ -44,15 +44,15 @@ class MatchComputerView : public MatchView {
 // chasing limit. What `think` and `bench` search from.
 class FreshPositionView : public MatchView {
   public:
-    int huntingModeResult() const override { return inHuntingModeCheckResultNone; }
+    HuntingModeResult huntingModeResult() const override { return inHuntingModeCheckResultNone; }
     bool useConnectionScore() const override { return false; }
     bool chaseOppositeWeakPiecesFirst() const override { return false; }
     int noProgressCount() const override { return 0; }
     int forbidChasingSteps() const override { return MatchSettings{}.forbidChasingSteps; }
     int predictChasingCount(BoardTable&, int, int, int, int) const override { return 0; }
     bool playerLastMoveCell(int&, int&) const override { return false; }
-    int checkHuntingMode(BoardTable& board, PieceColor computerColor,
-                         PieceColor playerColor) const override;
+    HuntingModeResult checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                       PieceColor playerColor) const override;
 };
 
 // The time of each slice (one cpuThinkStep) in milliseconds, by two clocks: the thread's own CPU

@@ -181,7 +181,7 @@ struct CpuPlayer::CandidateWork {
     int capturedScore = 0;
     bool threatGuarded = true;
     bool enterNonFree = false;
-    int huntingResult = inHuntingModeCheckResultNone;
+    HuntingModeResult huntingResult = inHuntingModeCheckResultNone;
     fast::MoveUndo undo{};
     // Steps 4 and 5.
     int discardRule = 0;

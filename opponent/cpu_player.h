@@ -20,7 +20,7 @@ class MatchView {
   public:
     virtual ~MatchView() = default;
 
-    virtual int huntingModeResult() const = 0;
+    virtual HuntingModeResult huntingModeResult() const = 0;
     virtual bool useConnectionScore() const = 0;
     virtual bool chaseOppositeWeakPiecesFirst() const = 0;
     virtual int noProgressCount() const = 0;
@@ -32,8 +32,8 @@ class MatchView {
     // record); false when the record has none.
     virtual bool playerLastMoveCell(int& row, int& col) const = 0;
     // The endgame verdict of a look-ahead position.
-    virtual int checkHuntingMode(BoardTable& board, PieceColor computerColor,
-                                 PieceColor playerColor) const = 0;
+    virtual HuntingModeResult checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                               PieceColor playerColor) const = 0;
 };
 
 // The computer's decision once its turn is settled.

@@ -28,9 +28,9 @@ struct SelfPlaySide {
 constexpr int maxSelfPlayPlies = 2000;
 
 struct SelfPlayResult {
-    int aSide = 2;    // the side A played; side 2 acts first
-    int winner = 0;   // 0 a draw, 1 A, 2 B
-    int whoWins = 0;  // the match's code
+    int aSide = 2;   // the side A played; side 2 acts first
+    int winner = 0;  // 0 a draw, 1 A, 2 B
+    HuntingModeResult whoWins = inHuntingModeCheckResultUnset;  // the match's code
     MatchEnd end = MatchEnd::none;
     int plies = 0;
     long slices = 0;  // calls of cpuThinkStep, both sides

@@ -125,7 +125,7 @@ void fillBoardFromDeal(BoardTable& board, const DealArrangement& deal) {
     resetCoveredPieceCounts(board);
 }
 
-void dealPieces(BoardTable& board, int whoFirstSetting) {
+void dealPieces(BoardTable& board, WhoFirst whoFirstSetting) {
     fillBoardFromDeal(board, shuffleDeal([](int n) { return random(n); }));
     switch (whoFirstSetting) {
         case whoFirstPlayer:

@@ -43,7 +43,7 @@ void fillBoardFromDeal(BoardTable& board, const DealArrangement& deal);
 // A new match's table from the program's generator; currentPlayTurn and the first action follow
 // the who-first setting (player: turn 1 idle; computer: turn 2 actionCheckPossiblePosition;
 // random: turn 1 actionDecideWhoFirst).
-void dealPieces(BoardTable& board, int whoFirstSetting);
+void dealPieces(BoardTable& board, WhoFirst whoFirstSetting);
 
 // Sets the turn (1 or 2; 0 toggles it) and the two current colours from the player colours.
 void switchTurn(BoardTable& board, int turn = 0);

@@ -78,8 +78,9 @@ void markPieceScores(BoardTable& board, const CellPos* cells, int count, int fir
     }
 }
 
-int checkHuntingMode(BoardTable& board, PieceColor computerColor, PieceColor playerColor,
-                     bool forLookAhead, bool* chaseOppositeWeakPiecesFirst) {
+HuntingModeResult checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                   PieceColor playerColor, bool forLookAhead,
+                                   bool* chaseOppositeWeakPiecesFirst) {
     if (!forLookAhead && chaseOppositeWeakPiecesFirst) *chaseOppositeWeakPiecesFirst = false;
 
     // Step 1-2: both sides' face-up pieces.

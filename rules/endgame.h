@@ -15,7 +15,8 @@ void markPieceScores(BoardTable& board, const CellPos* cells, int count, int fir
 // computerColor). A settled computer win also marks the computer's pieces that should finish the
 // hunt. Outside a look-ahead, `chaseOppositeWeakPiecesFirst` (when given) is cleared, and set
 // for the one case that asks the computer to go after weak pieces first.
-int checkHuntingMode(BoardTable& board, PieceColor computerColor, PieceColor playerColor,
-                     bool forLookAhead, bool* chaseOppositeWeakPiecesFirst = nullptr);
+HuntingModeResult checkHuntingMode(BoardTable& board, PieceColor computerColor,
+                                   PieceColor playerColor, bool forLookAhead,
+                                   bool* chaseOppositeWeakPiecesFirst = nullptr);
 
 }  // namespace hb

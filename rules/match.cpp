@@ -107,7 +107,7 @@ void Match::setPosition(const BoardTable& board) {
     resetMatchState();
     board_ = board;
     board_.action = actionIdle;
-    board_.whoWins = 0;
+    board_.whoWins = inHuntingModeCheckResultUnset;
     switchTurn(board_, board_.currentPlayTurn);
 }
 
@@ -163,7 +163,7 @@ void Match::step() {
     // The match has ended: hand the result over.
     if (stopReason_ > 0) {
         board_.action = actionIdle;
-        const int verdict = endgame_[2].huntingModeResult;
+        const HuntingModeResult verdict = endgame_[2].huntingModeResult;
         const bool wavingFlag = verdict == inHuntingModeCheckResultPlayerWin;
         const int waitMs =
             verdict == inHuntingModeCheckResultDraw || verdict == inHuntingModeCheckResultCpuWin
@@ -573,7 +573,7 @@ void Match::setOfferButton(OfferButton button) {
     if (observer_) observer_->offerButtonChanged(button);
 }
 
-void Match::endMatch(int whoWins, MatchEnd how) {
+void Match::endMatch(HuntingModeResult whoWins, MatchEnd how) {
     // The first end reached stands; a later one in the same frame does not overwrite it.
     if (stopReason_ != 0) return;
     stopReason_ = stopReasonFinished;

@@ -10,7 +10,7 @@ namespace hb {
 
 // The rule options of a match, taken from the settings record when the match is created.
 struct MatchSettings {
-    int whoFirstSetting = whoFirstRandom;
+    WhoFirst whoFirstSetting = whoFirstRandom;
     int noProgressSetting = 4;   // 1..5: a draw after 10 + 10 x setting plain steps; 6: never
     int forbidChasingSteps = 4;  // 3..7: the chasing count at which a further chase is refused
 };
@@ -62,7 +62,7 @@ struct BannerState {
 // The endgame check's results for one side played by the program ("cpu" in the verdict codes
 // means that side), and what its computer reads from them.
 struct EndgameFlags {
-    int huntingModeResult = inHuntingModeCheckResultNone;
+    HuntingModeResult huntingModeResult = inHuntingModeCheckResultNone;
     bool materialChanged = false;  // a capture or an uncover since this side's check last ran
     bool useConnectionScore = false;
     bool chaseOppositeWeakPiecesFirst = false;
@@ -73,8 +73,8 @@ struct EndgameFlags {
 struct RunningAction {
     PieceColor color = pieceColorUnset;
     int pieceIndex = 0;
-    int pieceAction = actionIdle;  // actionUncoverPiecePrepare .. actionMovePiece
-    CellPos from;                  // unset for an uncover
+    ActionCode pieceAction = actionIdle;  // actionUncoverPiecePrepare .. actionMovePiece
+    CellPos from;                         // unset for an uncover
     CellPos to;
 };
 
@@ -116,8 +116,8 @@ class MatchObserver {
     virtual void offerButtonChanged(OfferButton /*button*/) {}
     virtual void pauseButtonHidden() {}
     // The frame that hands the result over: after `resultWaitMs` the result box is due.
-    virtual void matchEnded(int /*whoWins*/, MatchEnd /*how*/, bool /*showWavingFlag*/,
-                            int /*resultWaitMs*/) {}
+    virtual void matchEnded(HuntingModeResult /*whoWins*/, MatchEnd /*how*/,
+                            bool /*showWavingFlag*/, int /*resultWaitMs*/) {}
 };
 
 // The win test after an action, on the side now to act; sets whoWins when the match is over.
@@ -214,13 +214,13 @@ class Match {
     // The endgame flags of the side played by the program on `turn` (1 or 2).
     const EndgameFlags& endgameFlags(int turn) const { return endgame_[turn == 1 ? 1 : 2]; }
     // Side 2's verdict, which the offer button and the end of the match follow.
-    int huntingModeResult() const { return endgame_[2].huntingModeResult; }
+    HuntingModeResult huntingModeResult() const { return endgame_[2].huntingModeResult; }
     OfferButton offerButton() const { return offerButton_; }
     const BannerState& banners() const { return banners_; }
     bool isComputerSide(int turn) const { return computer(turn) != nullptr; }
 
     int stopReason() const { return stopReason_; }
-    int whoWins() const { return board_.whoWins; }
+    HuntingModeResult whoWins() const { return board_.whoWins; }
     MatchEnd endReason() const { return endReason_; }
     bool matchOver() const { return matchOver_; }
     bool isPaused() const { return paused_; }
@@ -244,7 +244,7 @@ class Match {
     void refreshChasingBanner();
     void setBanners(const BannerState& banners);
     void setOfferButton(OfferButton button);
-    void endMatch(int whoWins, MatchEnd how);
+    void endMatch(HuntingModeResult whoWins, MatchEnd how);
     void sound(MatchSound s) {
         if (observer_) observer_->soundPlayed(s);
     }

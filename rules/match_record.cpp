@@ -124,7 +124,7 @@ bool checkTable(const BoardTable& b, std::string& error) {
         turned.currentOppositePieceColor != b.currentOppositePieceColor) {
         return refuse(error, "the colours to act do not follow the turn");
     }
-    if (b.whoWins != 0 &&
+    if (b.whoWins != inHuntingModeCheckResultUnset &&
         !within(b.whoWins, inHuntingModeCheckResultDraw, inHuntingModeCheckResultCpuWin)) {
         return refuse(error, "result code out of range");
     }
@@ -169,7 +169,7 @@ bool checkFlow(const MatchRecord& r, std::string& error) {
         return refuse(error, "end reason out of range");
     }
     if ((r.stopReason == 0) != (r.endReason == MatchEnd::none) ||
-        (r.stopReason == 0) != (b.whoWins == 0)) {
+        (r.stopReason == 0) != (b.whoWins == inHuntingModeCheckResultUnset)) {
         return refuse(error, "an ended match needs a result and an end, a running one neither");
     }
     if (r.matchOver && r.stopReason == 0) return refuse(error, "over without an end");

@@ -91,32 +91,36 @@ constexpr PieceKind kindOfPieceIndex(int pieceIndex) {
     return PieceKind::none;
 }
 
+// The code families below each have a type of their own, so that a code of one family cannot be
+// passed, stored or compared as another's. Plain numbers remain only at the edges: the saved
+// files, the settings record, log and script texts, the engine's options, the scene parameters.
+
 // Who-first codes.
-constexpr int whoFirstPlayer = 1;
-constexpr int whoFirstCpu = 2;
-constexpr int whoFirstRandom = 3;
+enum WhoFirst : int { whoFirstPlayer = 1, whoFirstCpu = 2, whoFirstRandom = 3 };
 
 // Winner codes of rounds and of the result handed to the city map.
-constexpr int winnerPlayer = 1;
-constexpr int winnerCpu = 2;
-constexpr int winnerDraw = 3;
-constexpr int winnerNone = 4;
+enum Winner : int { winnerPlayer = 1, winnerCpu = 2, winnerDraw = 3, winnerNone = 4 };
 
 // Hunting-mode codes: the endgame verdict, and whoWins once a match has ended.
-constexpr int inHuntingModeCheckResultNone = 1;
-constexpr int inHuntingModeCheckResultDraw = 2;
-constexpr int inHuntingModeCheckResultPlayerWin = 3;
-constexpr int inHuntingModeCheckResultCpuWin = 4;
+enum HuntingModeResult : int {
+    inHuntingModeCheckResultUnset = 0,  // whoWins while the match runs
+    inHuntingModeCheckResultNone = 1,
+    inHuntingModeCheckResultDraw = 2,
+    inHuntingModeCheckResultPlayerWin = 3,
+    inHuntingModeCheckResultCpuWin = 4,
+};
 
 // Action codes of the board and of a board piece.
-constexpr int actionIdle = 1;
-constexpr int actionUncoverPiecePrepare = 2;
-constexpr int actionUncoveringPiece = 3;
-constexpr int actionMovePiecePrepare = 4;
-constexpr int actionMovePiece = 5;
-constexpr int actionCheckIfFinished = 6;
-constexpr int actionDecideWhoFirst = 7;
-constexpr int actionCheckPossiblePosition = 8;
+enum ActionCode : int {
+    actionIdle = 1,
+    actionUncoverPiecePrepare = 2,
+    actionUncoveringPiece = 3,
+    actionMovePiecePrepare = 4,
+    actionMovePiece = 5,
+    actionCheckIfFinished = 6,
+    actionDecideWhoFirst = 7,
+    actionCheckPossiblePosition = 8,
+};
 
 constexpr int stopReasonFinished = 1;
 
@@ -191,8 +195,8 @@ struct BoardTable {
     int deadPiecesCount[3] = {0, 0, 0};  // indexed by pieceColorRed, pieceColorBlack
     bool playe1KingIsDead = false;       // false is the unset state
     bool playe2KingIsDead = false;
-    int whoWins = 0;  // 0 while the match runs, then a hunting-mode code 2..4
-    int action = actionIdle;
+    HuntingModeResult whoWins = inHuntingModeCheckResultUnset;  // then Draw, PlayerWin or CpuWin
+    ActionCode action = actionIdle;
     PieceColor actionColor = pieceColorUnset;
     int actionIndex = 0;
 

@@ -86,10 +86,13 @@ void PlayGame::restartThroughBounce(SceneEffect effect, int timeMs) {
 }
 
 void PlayGame::leaveTo(const char* scene, SceneEffect effect, int timeMs,
-                       std::optional<int> result) {
+                       std::optional<Winner> result) {
+    // The scene parameters carry the winner as its plain code.
+    std::optional<int> code;
+    if (result) code = static_cast<int>(*result);
     // One way out: a second press during the change would queue another change after it.
     leaving_ = platform().scenes().gotoScene(
-        scene, {.effect = effect, .time = timeMs, .params = {.from = name(), .result = result}});
+        scene, {.effect = effect, .time = timeMs, .params = {.from = name(), .result = code}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,7 +142,7 @@ Button* PlayGame::dialogButton(const std::string& label, float x, float y,
     return display().newButton(*dialogGroup_, o);
 }
 
-void PlayGame::addResultFlags(int whoWins, float y) {
+void PlayGame::addResultFlags(HuntingModeResult whoWins, float y) {
     const bool player = whoWins != inHuntingModeCheckResultCpuWin;
     const bool cpu = whoWins != inHuntingModeCheckResultPlayerWin;
     if (player) {
@@ -156,7 +159,7 @@ void PlayGame::addResultFlags(int whoWins, float y) {
 
 namespace {
 
-std::string resultKey(int whoWins) {
+std::string resultKey(HuntingModeResult whoWins) {
     if (whoWins == inHuntingModeCheckResultPlayerWin) return "Player wins";
     if (whoWins == inHuntingModeCheckResultCpuWin) return "Your opponent wins";
     return "Draw";
@@ -230,7 +233,7 @@ void PlayGame::openResultBox() {
 void PlayGame::openSingleResult() {
     const SingleMatchOutcome outcome = recordSingleMatchResult(session().myGameSettings, whoWins_,
                                                                saveRecord, leaderboard(session()));
-    debugLog("playGame:singleResult,whoWins:" + std::to_string(whoWins_) +
+    debugLog("playGame:singleResult,whoWins:" + std::to_string(static_cast<int>(whoWins_)) +
              ",finishedCityIndex:" + std::to_string(session().myGameSettings.finishedCityIndex));
     newDialogGroup(PlayDialog::singleResult);
     const std::string city(cityName(cityNo_, session().language));
@@ -264,7 +267,7 @@ void PlayGame::openRoundResult() {
     const RoundOutcome outcome =
         recordRoundResult(session().myGameSettings, whoWins_, saveRecord, leaderboard(session()));
     debugLog("playGame:roundResult,round:" + std::to_string(round) +
-             ",whoWins:" + std::to_string(whoWins_));
+             ",whoWins:" + std::to_string(static_cast<int>(whoWins_)));
     placeRoundFlags();
     newDialogGroup(PlayDialog::roundResult);
     dialogTitle_ = dialogText(std::string(tr("Round")) + " " + std::to_string(round),
@@ -317,7 +320,7 @@ void PlayGame::turnIntoMatchResult() {
     dialogResult_ = dialogText(std::string(tr(verdictKey)), fontSize(32, 36), 0, boxTop + 125,
                                TextAlign::Center);
     if (outcome.leadsOn) {
-        const std::optional<int> winner = outcome.matchWinner;
+        const std::optional<Winner> winner = outcome.matchWinner;
         dialogFirstButton_ =
             dialogButton(std::string(tr("Next Match")), 0, 0, [this, winner](Button&) {
                 session().sounds.playSelectItemSound();

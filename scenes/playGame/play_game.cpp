@@ -65,7 +65,7 @@ void PlayGame::create(const SceneEvent& event) {
     cityNo_ = std::clamp(session().myGameSettings.finishedCityIndex + 1, 1, maxCityNo);
 
     MatchSettings settings;
-    settings.whoFirstSetting = session().myGameSettings.whoFirstSetting;
+    settings.whoFirstSetting = whoFirstOf(session().myGameSettings.whoFirstSetting);
     settings.noProgressSetting = session().myGameSettings.noProgressSetting;
     settings.forbidChasingSteps = session().myGameSettings.forbidChasingSteps;
     if (resuming) settings = saved->match->settings;
@@ -638,9 +638,9 @@ void PlayGame::placeRoundFlags() {
         const float off = roundColumnOffset[k] * s;
         Image* player = roundFlags_[1][k];
         Image* cpu = roundFlags_[2][k];
-        const int winner = k <= session().myGameSettings.currentRound
-                               ? session().myGameSettings.roundWinner[k - 1]
-                               : winnerNone;
+        const Winner winner = k <= session().myGameSettings.currentRound
+                                  ? session().myGameSettings.roundWinner[k - 1]
+                                  : winnerNone;
         player->isVisible = winner == winnerPlayer || winner == winnerDraw;
         cpu->isVisible = winner == winnerCpu || winner == winnerDraw;
         const float alpha = winner == winnerDraw ? 0.8f : 1.f;
@@ -950,10 +950,11 @@ void PlayGame::pauseButtonHidden() {
     pauseButton_->isVisible = false;
 }
 
-void PlayGame::matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int resultWaitMs) {
+void PlayGame::matchEnded(HuntingModeResult whoWins, MatchEnd how, bool showWavingFlag,
+                          int resultWaitMs) {
     whoWins_ = whoWins;
     discardMatch(documentsFolder(), "the match ended");
-    debugLog("playGame:matchEnded,whoWins:" + std::to_string(whoWins) +
+    debugLog("playGame:matchEnded,whoWins:" + std::to_string(static_cast<int>(whoWins)) +
              ",how:" + matchEndName(how));
     sandGlass_->isVisible = false;
     hideSpinner();
@@ -1016,7 +1017,7 @@ void PlayGame::onPlayGameFrame() {
     }
     // 2.-6. The turn flow; while over or paused it does nothing, and the frame stops here.
     const bool running = !match_.matchOver() && !match_.isPaused();
-    const int actionBefore = match_.board().action;
+    const ActionCode actionBefore = match_.board().action;
     const bool computerThinking =
         actionBefore == actionIdle && match_.isComputerSide(match_.board().currentPlayTurn);
     match_.step();

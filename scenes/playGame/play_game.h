@@ -86,7 +86,8 @@ class PlayGame final : public GameScene, public MatchObserver {
     void chasingWarningFlashed(int count, int limit) override;
     void offerButtonChanged(OfferButton button) override;
     void pauseButtonHidden() override;
-    void matchEnded(int whoWins, MatchEnd how, bool showWavingFlag, int resultWaitMs) override;
+    void matchEnded(HuntingModeResult whoWins, MatchEnd how, bool showWavingFlag,
+                    int resultWaitMs) override;
 
   private:
     struct BoardPiece {
@@ -192,9 +193,9 @@ class PlayGame final : public GameScene, public MatchObserver {
     Text* dialogText(const std::string& text, float size, float x, float y, TextAlign align);
     Button* dialogButton(const std::string& label, float x, float y,
                          std::function<void(Button&)> onRelease);
-    void addResultFlags(int whoWins, float top);
+    void addResultFlags(HuntingModeResult whoWins, float top);
     void goToMainMenu(int timeMs);
-    void leaveTo(const char* scene, SceneEffect effect, int timeMs, std::optional<int> result);
+    void leaveTo(const char* scene, SceneEffect effect, int timeMs, std::optional<Winner> result);
     void restartThroughBounce(SceneEffect effect, int timeMs);
     bool stillCurrent() const;
 
@@ -261,7 +262,7 @@ class PlayGame final : public GameScene, public MatchObserver {
     RunningAction running_;
     FlipMotion flip_;
     TravelMotion travel_;
-    int previousAction_ = actionIdle;
+    ActionCode previousAction_ = actionIdle;
 
     // Dialogs.
     PlayDialog dialog_ = PlayDialog::none;
@@ -270,7 +271,7 @@ class PlayGame final : public GameScene, public MatchObserver {
     Text* dialogResult_ = nullptr;
     Button* dialogFirstButton_ = nullptr;
     Image* crown_ = nullptr;
-    int whoWins_ = 0;
+    HuntingModeResult whoWins_ = inHuntingModeCheckResultUnset;
 
     ListenerId frameListener_ = 0, touchListener_ = 0, keyListener_ = 0, hoverListener_ = 0;
 };

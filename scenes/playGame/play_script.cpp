@@ -61,7 +61,8 @@ namespace {
 // What a finished single match must have done to the record: a win conquers the next city
 // (crowning the last) and counts a won match, a loss extends the losing streak, a draw changes
 // nothing.
-std::string checkProgress(const GameSettings& before, const GameSettings& after, int whoWins) {
+std::string checkProgress(const GameSettings& before, const GameSettings& after,
+                          HuntingModeResult whoWins) {
     GameSettings want = before;
     if (whoWins == inHuntingModeCheckResultPlayerWin) {
         if (want.finishedCityIndex < maxCityNo) ++want.finishedCityIndex;
@@ -108,7 +109,9 @@ RecordField findRecordField(const std::string& field) {
     }
     for (int k = 1; k <= 3; ++k) {
         if (field == "roundWinner" + std::to_string(k)) {
-            return [k](const GameSettings& s) { return std::to_string(s.roundWinner[k - 1]); };
+            return [k](const GameSettings& s) {
+                return std::to_string(static_cast<int>(s.roundWinner[k - 1]));
+            };
         }
     }
     const SettingsField* f = findSettingsField(field);
@@ -153,7 +156,7 @@ const char* dialogName(PlayDialog d) {
     return "none";
 }
 
-const char* winnerName(int whoWins) {
+const char* winnerName(HuntingModeResult whoWins) {
     switch (whoWins) {
         case inHuntingModeCheckResultPlayerWin:
             return "player";
@@ -411,14 +414,16 @@ std::string checkPlayExpectation(ScriptContext& ctx, const PlayExpectation& e, S
             return compare("cell " + cellWords(e.cell), actual, e.value);
         }
         case PlayExpectKind::progress: {
-            const int whoWins = match.stopReason() != 0 ? match.whoWins() : 0;
+            const HuntingModeResult whoWins =
+                match.stopReason() != 0 ? match.whoWins() : inHuntingModeCheckResultUnset;
             return checkProgress(remembered, session.myGameSettings, whoWins);
         }
         case PlayExpectKind::actions:
             return compare("the number of actions", std::to_string(match.actionsCompleted()),
                            std::to_string(e.actions));
         case PlayExpectKind::winner: {
-            const int whoWins = match.stopReason() != 0 ? match.whoWins() : 0;
+            const HuntingModeResult whoWins =
+                match.stopReason() != 0 ? match.whoWins() : inHuntingModeCheckResultUnset;
             return compare("the winner", winnerName(whoWins), e.value);
         }
         case PlayExpectKind::selected:

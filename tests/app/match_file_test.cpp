@@ -79,7 +79,7 @@ struct TwoComputers {
 // Series of self-play matches: who first, depth of side 1, depth of side 2, no-progress option,
 // seed.
 struct SeriesCase {
-    int whoFirst;
+    WhoFirst whoFirst;
     int depth1;
     int depth2;
     int noProgress;

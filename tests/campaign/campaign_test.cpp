@@ -9,10 +9,10 @@
 namespace hb {
 namespace {
 
-constexpr int P = winnerPlayer, C = winnerCpu, D = winnerDraw, N = winnerNone;
-constexpr int playerWin = inHuntingModeCheckResultPlayerWin;
-constexpr int cpuWin = inHuntingModeCheckResultCpuWin;
-constexpr int drawn = inHuntingModeCheckResultDraw;
+constexpr Winner P = winnerPlayer, C = winnerCpu, D = winnerDraw, N = winnerNone;
+constexpr HuntingModeResult playerWin = inHuntingModeCheckResultPlayerWin;
+constexpr HuntingModeResult cpuWin = inHuntingModeCheckResultCpuWin;
+constexpr HuntingModeResult drawn = inHuntingModeCheckResultDraw;
 
 // The campaign fields a case starts from and ends with.
 struct Progress {
@@ -53,7 +53,7 @@ TEST(Campaign, SingleMatchResults) {
     struct Case {
         const char* what;
         Progress before;
-        int whoWins;
+        HuntingModeResult whoWins;
         Progress after;
         bool crowned, leadsOn;
     };
@@ -87,9 +87,10 @@ TEST(Campaign, SingleMatchResults) {
 
 TEST(Campaign, RoundResults) {
     struct Case {
-        std::array<int, 3> before;
-        int currentRound, whoWins;
-        std::array<int, 3> after;
+        std::array<Winner, 3> before;
+        int currentRound;
+        HuntingModeResult whoWins;
+        std::array<Winner, 3> after;
         int highestScore, losses;  // from 10 and 1
         bool decided;
     };
@@ -125,10 +126,10 @@ TEST(Campaign, RoundResults) {
 TEST(Campaign, BestOfThreeMatchResults) {
     struct Case {
         const char* what;
-        std::array<int, 3> rounds;
+        std::array<Winner, 3> rounds;
         int currentRound, crowns, city;
-        int verdict;
-        std::optional<int> matchWinner;
+        Winner verdict;
+        std::optional<Winner> matchWinner;
         int cityAfter, crownsAfter;
         bool crowned, leadsOn;
     };
@@ -238,7 +239,7 @@ TEST(Campaign, ADrawnMatchIsPlayedAgainFromRoundOne) {
     EXPECT_FALSE(out.leadsOn);
     resetRoundRecord(s);
     EXPECT_EQ(s.currentRound, 1);
-    EXPECT_EQ(s.roundWinner, (std::array<int, 3>{N, N, N}));
+    EXPECT_EQ(s.roundWinner, (std::array<Winner, 3>{N, N, N}));
     EXPECT_EQ(s.finishedCityIndex, 5);
 }
 

@@ -30,7 +30,8 @@ bool valid(const GameSettings& s) {
         if (v < f.minValue || v > f.maxValue) return false;
     }
     return s.currentRound == 1 &&
-           s.roundWinner == std::array<int, 3>{hb::winnerNone, hb::winnerNone, hb::winnerNone};
+           s.roundWinner ==
+               std::array<hb::Winner, 3>{hb::winnerNone, hb::winnerNone, hb::winnerNone};
 }
 
 // Inputs starting with '{' are whole files. Others are an inner record: they are wrapped in a

@@ -88,7 +88,7 @@ class Recorder : public MatchObserver {
     void lastMoveMarkerMoved(CellPos cell) override {
         events.push_back(formatCell(cell.row, cell.col));
     }
-    void matchEnded(int whoWins, MatchEnd how, bool, int) override {
+    void matchEnded(HuntingModeResult whoWins, MatchEnd how, bool, int) override {
         events.push_back(std::to_string(whoWins) + matchEndName(how));
     }
 };

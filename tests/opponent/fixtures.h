@@ -58,18 +58,18 @@ inline std::string randomPositionText(Random& rng, int coveredPercent = 30, int 
 // The match as the computer sees it, with every input settable.
 class ScriptedView : public MatchView {
   public:
-    int hunting = inHuntingModeCheckResultNone;
+    HuntingModeResult hunting = inHuntingModeCheckResultNone;
     bool connection = false;
     bool chaseWeak = false;
     int noProgress = 0;
     int forbid = 4;
     int lastRow = 0, lastCol = 0;
-    int huntingVerdict = inHuntingModeCheckResultNone;
+    HuntingModeResult huntingVerdict = inHuntingModeCheckResultNone;
     // Chasing counts by move (fr, fc, tr, tc); otherChasing for every other move.
     std::map<std::tuple<int, int, int, int>, int> chasing;
     int otherChasing = 0;
 
-    int huntingModeResult() const override { return hunting; }
+    HuntingModeResult huntingModeResult() const override { return hunting; }
     bool useConnectionScore() const override { return connection; }
     bool chaseOppositeWeakPiecesFirst() const override { return chaseWeak; }
     int noProgressCount() const override { return noProgress; }
@@ -83,7 +83,7 @@ class ScriptedView : public MatchView {
         col = lastCol;
         return lastRow != 0;
     }
-    int checkHuntingMode(BoardTable&, PieceColor, PieceColor) const override {
+    HuntingModeResult checkHuntingMode(BoardTable&, PieceColor, PieceColor) const override {
         return huntingVerdict;
     }
 };

@@ -50,7 +50,9 @@ TEST(Deal, EveryPieceExactlyOnceFaceDown) {
 
 TEST(Deal, WhoFirstSettingSetsTurnAndFirstAction) {
     struct Case {
-        int setting, turn, action;
+        WhoFirst setting;
+        int turn;
+        ActionCode action;
     } cases[] = {{whoFirstPlayer, 1, actionIdle},
                  {whoFirstCpu, 2, actionCheckPossiblePosition},
                  {whoFirstRandom, 1, actionDecideWhoFirst}};

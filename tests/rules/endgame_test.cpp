@@ -9,17 +9,17 @@ namespace {
 
 using test::position;
 
-constexpr int none = inHuntingModeCheckResultNone;
-constexpr int draw = inHuntingModeCheckResultDraw;
-constexpr int playerWin = inHuntingModeCheckResultPlayerWin;
-constexpr int cpuWin = inHuntingModeCheckResultCpuWin;
+constexpr HuntingModeResult none = inHuntingModeCheckResultNone;
+constexpr HuntingModeResult draw = inHuntingModeCheckResultDraw;
+constexpr HuntingModeResult playerWin = inHuntingModeCheckResultPlayerWin;
+constexpr HuntingModeResult cpuWin = inHuntingModeCheckResultCpuWin;
 
 // Positions use the default player: the side not to act. The computer is black throughout, so
 // "r" means the player (red) is to act and "b p=r" the computer.
 TEST(HuntingMode, Verdicts) {
     struct Case {
         const char* position;
-        int expected;
+        HuntingModeResult expected;
         const char* why;
     } cases[] = {
         // One piece each: the parity of the distance decides who captures first.

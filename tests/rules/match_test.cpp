@@ -121,15 +121,15 @@ TEST(GameOver, TheEndTestAfterAnAction) {
     struct Case {
         const char* position;
         bool over;
-        int whoWins;
+        HuntingModeResult whoWins;
     } cases[] = {
         // Red's only face-up piece is enclosed, but a piece lies face down: red must uncover.
-        {"R?P....../a......./......../........ r", false, 0},
+        {"R?P....../a......./......../........ r", false, inHuntingModeCheckResultUnset},
         // Every piece face up and red, with six pieces against five, cannot move: red loses.
         {"KAPn..../PPPr..../eer...../........ r", true, inHuntingModeCheckResultPlayerWin},
         {"KAPn..../PPPr..../eer...../........ r p=r", true, inHuntingModeCheckResultCpuWin},
         // Black could move: play on.
-        {"KAPn..../PPPr..../eer...../........ b", false, 0},
+        {"KAPn..../PPPr..../eer...../........ b", false, inHuntingModeCheckResultUnset},
         // A side without pieces has lost whoever is to act.
         {"R......./......../......../........ r", true, inHuntingModeCheckResultCpuWin},
         {"R......./......../......../........ r p=r", true, inHuntingModeCheckResultPlayerWin},

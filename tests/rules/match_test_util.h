@@ -20,7 +20,7 @@ struct RecordingObserver : MatchObserver {
     std::vector<OfferButton> offers;
     std::vector<std::pair<int, int>> chasingFlashes;
     std::vector<std::string> events;  // animations, captures, colours, thinking, the end
-    int whoWins = 0;
+    HuntingModeResult whoWins = inHuntingModeCheckResultUnset;
     MatchEnd end = MatchEnd::none;
     bool wavingFlag = false;
     int resultWaitMs = 0;
@@ -48,7 +48,7 @@ struct RecordingObserver : MatchObserver {
         chasingFlashes.push_back({count, limit});
     }
     void offerButtonChanged(OfferButton button) override { offers.push_back(button); }
-    void matchEnded(int who, MatchEnd how, bool flag, int waitMs) override {
+    void matchEnded(HuntingModeResult who, MatchEnd how, bool flag, int waitMs) override {
         whoWins = who;
         end = how;
         wavingFlag = flag;

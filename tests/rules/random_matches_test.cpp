@@ -87,7 +87,7 @@ TEST(RandomMatches, EveryMatchEndsByARule) {
     for (int n = 0; n < matches; ++n) {
         programRandom().seed(1000 + n);
         MatchSettings settings;
-        settings.whoFirstSetting = random(3);
+        settings.whoFirstSetting = static_cast<WhoFirst>(random(3));
         settings.noProgressSetting = random(5);
         settings.forbidChasingSteps = 2 + random(5);
         Match match(settings);
@@ -108,7 +108,7 @@ TEST(RandomMatches, EveryMatchEndsByARule) {
         ASSERT_NE(match.endReason(), MatchEnd::none) << "match " << n;
         ASSERT_EQ(side1.invalidActions + side2.invalidActions, 0) << "match " << n;
         ASSERT_EQ(side1.brokenInvariants + side2.brokenInvariants, 0) << "match " << n;
-        const int who = match.whoWins();
+        const HuntingModeResult who = match.whoWins();
         ASSERT_TRUE(who == inHuntingModeCheckResultDraw ||
                     who == inHuntingModeCheckResultPlayerWin ||
                     who == inHuntingModeCheckResultCpuWin)

@@ -13,7 +13,7 @@ namespace {
 
 struct DealOptions {
     uint64_t seed = 0;
-    int whoFirst = hb::whoFirstRandom;
+    int whoFirst = hb::whoFirstRandom;  // the option's number; only a code of the list passes
 };
 
 hb::engine::RegisterCommand dealCommand(
@@ -42,7 +42,7 @@ hb::engine::RegisterCommand dealCommand(
         return [options]() {
             hb::programRandom().seed(options->seed);
             hb::BoardTable board;
-            hb::dealPieces(board, options->whoFirst);
+            hb::dealPieces(board, static_cast<hb::WhoFirst>(options->whoFirst));
             std::cout << hb::formatPosition(board) << "\n";
             return 0;
         };
