@@ -23,10 +23,10 @@ struct SettingsOptions {
 int runSettings(const SettingsOptions& o) {
     hb::setDebugLogEnabled(o.log);
     // Every assignment is checked before anything is read or written, so a bad one changes nothing.
-    hb::GameSettings scratch;
-    for (const std::string& a : o.assignments) {
+    std::vector<hb::SettingsAssignment> assignments(o.assignments.size());
+    for (std::size_t i = 0; i < o.assignments.size(); ++i) {
         std::string error;
-        if (!hb::assignSettingsField(scratch, a, error)) {
+        if (!hb::parseSettingsAssignment(o.assignments[i], assignments[i], error)) {
             std::cerr << "halfboard-engine settings: --set: " << error << "\n";
             return 2;
         }
@@ -35,10 +35,7 @@ int runSettings(const SettingsOptions& o) {
     const std::filesystem::path folder = hb::documentsFolder();
     bool saved = false;
     hb::GameSettings s = hb::takeOverSettings(folder, hb::readDeviceId(), &saved);
-    for (const std::string& a : o.assignments) {
-        std::string error;
-        hb::assignSettingsField(s, a, error);
-    }
+    for (const hb::SettingsAssignment& a : assignments) hb::applySettingsAssignment(s, a);
     if (saved && !o.assignments.empty()) saved = hb::saveData(s, folder);
     // The lines above on standard error say why; the record is not printed, as it is not stored.
     if (!saved) {
