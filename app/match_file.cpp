@@ -9,6 +9,7 @@
 
 #include "app/debug_log.h"
 #include "app/documents.h"
+#include "app/settings_format.h"
 #include "rules/board.h"
 #include "rules/match_record.h"
 #include "rules/notation.h"
@@ -18,8 +19,6 @@ namespace hb {
 using nlohmann::json;
 
 namespace {
-
-constexpr int checksumAddend = 13;
 
 std::string hexWord(uint64_t word) {
     char text[17];
@@ -571,7 +570,7 @@ int64_t matchBodyChecksum(std::string_view text) {
     // A body is at most maxDocumentBytes long, so the sum cannot overflow.
     int64_t sum = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        sum += static_cast<unsigned char>(text[i]) + checksumAddend + static_cast<int64_t>(i) + 1;
+        sum += settingsformat::textChecksumTerm(static_cast<unsigned char>(text[i]), i);
     }
     return sum;
 }

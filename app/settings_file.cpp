@@ -69,8 +69,7 @@ std::optional<int64_t> checksum(const json& inner) {
             if (!value.is_string()) return std::nullopt;
             const std::string& text = value.get_ref<const std::string&>();
             for (size_t i = 0; i < text.size(); ++i) {
-                const int64_t term = static_cast<unsigned char>(text[i]) + checksumTextAddend +
-                                     static_cast<int64_t>(i) + 1;
+                const int64_t term = textChecksumTerm(static_cast<unsigned char>(text[i]), i);
                 if (__builtin_add_overflow(sum, term, &sum)) return std::nullopt;
             }
             continue;

@@ -31,6 +31,12 @@ std::string lowerBytes(std::string_view text, int key);
 // Nothing when a byte would pass 255.
 std::optional<std::string> raiseBytes(std::string_view text, int key);
 
+// The checksum's term for byte `byte` at `index` (from 0) of a text; the saved match's checksum
+// uses the same term over its body.
+constexpr int64_t textChecksumTerm(unsigned char byte, size_t index) {
+    return byte + checksumTextAddend + static_cast<int64_t>(index) + 1;
+}
+
 // A JSON number holding a whole number that fits 64 bits, or nothing.
 std::optional<int64_t> wholeNumber(const nlohmann::json& value);
 
