@@ -31,7 +31,6 @@ enum class CityState { conquered, next, later };
 constexpr float discWidth = 96;
 constexpr float plateOverhang = 8;
 constexpr float platePadding = 6;
-constexpr float smallestNameSize = 14;
 struct PlateLook {
     Color name, fill, stroke;
 };
@@ -197,9 +196,7 @@ class GameSites final : public GameScene {
                                    fontSize(22, 26), nameGreyBlue, true);
             Text* t = c.cityName;
             const float room = discWidth + 2 * plateOverhang - 2 * platePadding;
-            while (t->width() > room && t->fontSize() > smallestNameSize) {
-                t->setFontSize(t->fontSize() - 1);
-            }
+            t->setFitWidth(room);
             const float plateHeight = t->fontSize() + 2 * platePadding;
             c.namePlate = display().newRoundedRect(*bases, p.x, p.y, t->width() + 2 * platePadding,
                                                    plateHeight, plateHeight / 2);
